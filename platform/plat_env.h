@@ -1,0 +1,28 @@
+// Test hooks read from the environment once; all off by default.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace plat {
+
+struct Hooks {
+    bool videoNull = false;    // DRUSK_VIDEO=null
+    bool audioNull = false;    // DRUSK_AUDIO=null
+    int fixedStepMs = 0;       // DRUSK_FIXED_STEP_MS=N (0: real clock)
+    std::string inputFile;     // DRUSK_INPUT=FILE
+    std::string launcher;      // DRUSK_LAUNCHER=play|quit
+    std::string msgbox;        // DRUSK_MSGBOX=ok|cancel|retry|yes|no
+    std::string deviceFaults;  // DRUSK_DEVICE_FAULTS=SPEC
+    std::string traceFile;     // DRUSK_TRACE=FILE
+    bool haveSeed = false;     // TORVASH_SEED=N
+    uint32_t seed = 0;
+};
+
+// The hooks as read from the environment at first use.
+const Hooks& GetHooks();
+// Reads the environment again (tests change variables between cases).
+void ReloadHooks();
+// Counts reloads, so services built from the hooks know to rebuild.
+int HooksGeneration();
+
+} // namespace plat

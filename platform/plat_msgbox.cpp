@@ -1,0 +1,78 @@
+#include "plat_msgbox.h"
+#include "plat_env.h"
+
+#include <SDL.h>
+#include <cstdio>
+#include <string>
+
+namespace plat {
+
+namespace {
+int g_count = 0;
+
+int DefaultAnswer(int buttons) {
+    switch (buttons) {
+    case MSGBOX_RETRYCANCEL: return ANSWER_CANCEL;
+    case MSGBOX_YESNO: return ANSWER_NO;
+    case MSGBOX_OKCANCEL: return ANSWER_CANCEL;
+    default: return ANSWER_OK;
+    }
+}
+
+int ScriptedAnswer(const std::string& a, int buttons) {
+    if (a == "ok") return buttons == MSGBOX_OK || buttons == MSGBOX_OKCANCEL ? ANSWER_OK : DefaultAnswer(buttons);
+    if (a == "cancel") return buttons == MSGBOX_OKCANCEL || buttons == MSGBOX_RETRYCANCEL ? ANSWER_CANCEL : DefaultAnswer(buttons);
+    if (a == "retry") return buttons == MSGBOX_RETRYCANCEL ? ANSWER_RETRY : DefaultAnswer(buttons);
+    if (a == "yes") return buttons == MSGBOX_YESNO ? ANSWER_YES : DefaultAnswer(buttons);
+    if (a == "no") return buttons == MSGBOX_YESNO ? ANSWER_NO : DefaultAnswer(buttons);
+    return DefaultAnswer(buttons);
+}
+} // namespace
+
+int MessageBox(const char* caption, const char* text, int buttons) {
+    ++g_count;
+    const Hooks& h = GetHooks();
+    const char* cap = caption ? caption : "";
+    const char* txt = text ? text : "";
+    if (!h.msgbox.empty() || h.videoNull) {
+        std::fprintf(stderr, "[%s] %s\n", cap, txt);
+        return ScriptedAnswer(h.msgbox, buttons);
+    }
+    SDL_MessageBoxButtonData data[2];
+    int n = 0;
+    switch (buttons) {
+    case MSGBOX_OKCANCEL:
+        data[n++] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, ANSWER_OK, "OK"};
+        data[n++] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, ANSWER_CANCEL, "Cancel"};
+        break;
+    case MSGBOX_RETRYCANCEL:
+        data[n++] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, ANSWER_RETRY, "Retry"};
+        data[n++] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, ANSWER_CANCEL, "Cancel"};
+        break;
+    case MSGBOX_YESNO:
+        data[n++] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, ANSWER_YES, "Yes"};
+        data[n++] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, ANSWER_NO, "No"};
+        break;
+    default:
+        data[n++] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, ANSWER_OK,
+                     "OK"};
+        break;
+    }
+    SDL_MessageBoxData box{};
+    box.flags = SDL_MESSAGEBOX_INFORMATION;
+    box.title = cap;
+    box.message = txt;
+    box.numbuttons = n;
+    box.buttons = data;
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&box, &pressed) != 0 || pressed < 0) {
+        // No display to show it on: say it where a person will see it.
+        std::fprintf(stderr, "[%s] %s\n", cap, txt);
+        return DefaultAnswer(buttons);
+    }
+    return pressed;
+}
+
+int MessageBoxCount() { return g_count; }
+
+} // namespace plat

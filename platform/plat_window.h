@@ -1,0 +1,64 @@
+// The main window and its message queue. The real backend turns SDL events
+// into these messages; the null backend has no window and gets its messages
+// only from the input script. The engine's window procedure handles them.
+#pragma once
+#include <cstdint>
+
+namespace plat {
+
+enum WinMsgType {
+    WMSG_NONE = 0,
+    WMSG_CREATE,
+    WMSG_SIZE,          // a: SIZE_RESTORED / SIZE_MINIMIZED / SIZE_MAXIMIZED / SIZE_HIDDEN
+    WMSG_ACTIVATE,      // a: 1 active, 0 inactive; b: 1 when minimised
+    WMSG_ACTIVATEAPP,   // a: 1 activating, 0 deactivating
+    WMSG_CLOSE,
+    WMSG_CANCELMODE,
+    WMSG_CHAR,          // a: character code (8-bit)
+    WMSG_SYSKEYDOWN,    // a: key scan code
+    WMSG_SYSKEYUP,
+    WMSG_SYSCOMMAND,    // a: SYSCMD_*
+    WMSG_MOUSEMOVE,     // a: x, b: y (client pixels)
+    WMSG_MOUSEBUTTON,   // a: button 0 left, 1 right, 2 middle; b: 1 down, 0 up
+    WMSG_MOUSEWHEEL,    // a: signed delta, 120 a notch
+    WMSG_ENTERSIZEMOVE,
+    WMSG_EXITSIZEMOVE,
+    WMSG_QUIT
+};
+
+enum { SIZE_RESTORED = 0, SIZE_MINIMIZED = 1, SIZE_MAXIMIZED = 2, SIZE_HIDDEN = 3 };
+enum { SYSCMD_SIZE = 1, SYSCMD_MOVE, SYSCMD_MAXIMIZE, SYSCMD_SCREENSAVE, SYSCMD_MONITORPOWER, SYSCMD_CLOSE, SYSCMD_OTHER };
+
+struct WinMsg {
+    int type = WMSG_NONE;
+    int a = 0;
+    int b = 0;
+};
+
+struct WindowDesc {
+    const char* title = "";
+    int width = 640;
+    int height = 480;
+    bool windowed = true;
+};
+
+// Selects the backend from DRUSK_VIDEO (null or real); called by window creation.
+bool VideoIsNull();
+
+bool CreateMainWindow(const WindowDesc& desc);
+void DestroyMainWindow();
+bool HasMainWindow();
+// The SDL window of the real backend (null otherwise).
+void* NativeWindowHandle();
+void ShowSystemCursor(bool show);
+void FocusMainWindow();
+void DesktopSize(int* w, int* h);
+
+// Message queue: posting, and peeking with or without removal. Peeking first
+// gathers what the backend has (SDL events) into the queue.
+void PostMessage(const WinMsg& msg);
+void PostQuitMessage();
+bool PeekMessage(WinMsg* out, bool remove);
+void ClearMessages();
+
+} // namespace plat
