@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "../platform/plat_image.h"
+
 namespace drusk {
 
 void ResetTextState();
@@ -13,7 +15,7 @@ void DrawText(float x, float y, const char* text);
 bool DrawTextSmall(float x, float y, const char* text);
 int MeasureTextSmall(const char* text);
 
-// The built-in font image (a 512 x 496 TGA) embedded in the library.
-const uint8_t* BuiltinFontTga(size_t* size);
+// The built-in font image (512 x 496, 16 x 16 cells) embedded in the library.
+bool BuiltinFontImage(plat::Image& out);
 
 } // namespace drusk
