@@ -11,6 +11,7 @@ std::deque<WinMsg> g_queue;
 bool g_hasWindow = false;
 SDL_Window* g_window = nullptr;
 bool g_sdlVideo = false;
+SdlEventHook g_eventHook = nullptr;
 
 bool EnsureSdlVideo() {
     if (g_sdlVideo) return true;
@@ -25,6 +26,7 @@ void PumpSdl() {
     if (!g_window) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (g_eventHook) g_eventHook(&e);
         WinMsg m;
         switch (e.type) {
         case SDL_QUIT:
@@ -139,5 +141,7 @@ bool PeekMessage(WinMsg* out, bool remove) {
 }
 
 void ClearMessages() { g_queue.clear(); }
+
+void SetSdlEventHook(SdlEventHook hook) { g_eventHook = hook; }
 
 } // namespace plat

@@ -61,4 +61,8 @@ void PostQuitMessage();
 bool PeekMessage(WinMsg* out, bool remove);
 void ClearMessages();
 
+// Other services (input) see every SDL event the window pump reads, first.
+typedef void (*SdlEventHook)(const void* sdlEvent);
+void SetSdlEventHook(SdlEventHook hook);
+
 } // namespace plat

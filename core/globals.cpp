@@ -1,0 +1,3 @@
+#include "core/globals.h"
+
+EngineInterface* g_engine = nullptr;
