@@ -2,5 +2,8 @@
 #include "eng_jaz.h"
 
 namespace drusk {
-bool DecodeJaz(const uint8_t*, size_t, std::vector<uint8_t>&, int*, int*) { return false; }
+bool JAZ_Decode(const uint8_t*, size_t, std::vector<uint8_t>& tga, int*, int*, int) {
+    tga.clear();
+    return false;
+}
 } // namespace drusk

@@ -7,6 +7,12 @@
 
 namespace drusk {
 
-bool DecodeJaz(const uint8_t* data, size_t size, std::vector<uint8_t>& tga, int* width, int* height);
+// Largest width or height accepted (the largest texture the device makes).
+enum { JAZ_MAX_DIMENSION = 16384 };
+
+// Decodes a whole .jaz file into `tga` (18-byte header, then bottom-up BGRA
+// rows). False, with `tga` left empty, for anything malformed or too large.
+bool JAZ_Decode(const uint8_t* data, size_t size, std::vector<uint8_t>& tga, int* width, int* height,
+                int maxDimension = JAZ_MAX_DIMENSION);
 
 } // namespace drusk

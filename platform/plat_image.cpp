@@ -1,11 +1,32 @@
 #include "plat_image.h"
 #include "plat_fs.h"
 
+#include <climits>
+#include <cmath>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
+#include <new>
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+// Only the formats the texture loader reads; JPEG goes through libjpeg.
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_NO_STDIO
+#define STBI_NO_JPEG
+#define STBI_NO_GIF
+#define STBI_NO_PSD
+#define STBI_NO_PIC
+#define STBI_NO_HDR
+#define STBI_NO_LINEAR
+#define STBI_MAX_DIMENSIONS 65536
+#include <stb/stb_image.h>
 
 namespace plat {
 
 namespace {
+
 void Put16(std::vector<uint8_t>& b, uint32_t v) {
     b.push_back(v & 0xFF);
     b.push_back((v >> 8) & 0xFF);
@@ -14,11 +35,143 @@ void Put32(std::vector<uint8_t>& b, uint32_t v) {
     Put16(b, v & 0xFFFF);
     Put16(b, v >> 16);
 }
+
+void SetError(std::string* error, const std::string& text) {
+    if (error) *error = text;
+}
+
+bool AllocatePixels(Image& out, int width, int height, std::string* error) {
+    try {
+        out.argb.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0xFF000000u);
+    } catch (const std::bad_alloc&) {
+        SetError(error, "out of memory");
+        return false;
+    }
+    out.width = width;
+    out.height = height;
+    return true;
+}
+
+// libjpeg reports errors through a jump back into the decoder.
+struct JpegError {
+    jpeg_error_mgr mgr;
+    jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void JpegErrorExit(j_common_ptr cinfo) {
+    auto* err = reinterpret_cast<JpegError*>(cinfo->err);
+    cinfo->err->format_message(cinfo, err->message);
+    longjmp(err->jump, 1);
+}
+
+void JpegQuiet(j_common_ptr) {}
+
+bool DecodeJpeg(const uint8_t* data, size_t size, Image& out, std::string* error, int maxDimension) {
+    jpeg_decompress_struct cinfo;
+    JpegError jerr;
+    cinfo.err = jpeg_std_error(&jerr.mgr);
+    jerr.mgr.error_exit = JpegErrorExit;
+    jerr.mgr.output_message = JpegQuiet;
+    jerr.message[0] = 0;
+    if (setjmp(jerr.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        out = Image();
+        SetError(error, std::string("JPEG: ") + jerr.message);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&cinfo, TRUE);
+    if (cinfo.jpeg_color_space != JCS_GRAYSCALE && cinfo.jpeg_color_space != JCS_YCbCr &&
+        cinfo.jpeg_color_space != JCS_RGB) {
+        jpeg_destroy_decompress(&cinfo);
+        SetError(error, "JPEG: unsupported colour space");
+        return false;
+    }
+    if (static_cast<int>(cinfo.image_width) > maxDimension ||
+        static_cast<int>(cinfo.image_height) > maxDimension) {
+        jpeg_destroy_decompress(&cinfo);
+        SetError(error, "JPEG: image too large");
+        return false;
+    }
+    cinfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&cinfo);
+    int width = static_cast<int>(cinfo.output_width);
+    int height = static_cast<int>(cinfo.output_height);
+    if (cinfo.output_components != 3 || !AllocatePixels(out, width, height, error)) {
+        jpeg_destroy_decompress(&cinfo);
+        out = Image();
+        if (error && error->empty()) *error = "JPEG: unexpected output";
+        return false;
+    }
+    JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                                cinfo.output_width * 3, 1);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        uint32_t* dst = out.argb.data() + static_cast<size_t>(cinfo.output_scanline) * width;
+        jpeg_read_scanlines(&cinfo, row, 1);
+        const JSAMPLE* p = row[0];
+        for (int x = 0; x < width; ++x, p += 3)
+            dst[x] =
+                0xFF000000u | static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return true;
+}
+
+// PNG, BMP/DIB, PPM and TGA (which has no signature, so it is tried last).
+bool DecodeWithStb(const uint8_t* data, size_t size, Image& out, std::string* error, int maxDimension) {
+    if (size > static_cast<size_t>(INT_MAX)) {
+        SetError(error, "image file too large");
+        return false;
+    }
+    int len = static_cast<int>(size);
+    int w = 0, h = 0, comp = 0;
+    if (!stbi_info_from_memory(data, len, &w, &h, &comp)) {
+        SetError(error, std::string("unknown image format: ") + stbi_failure_reason());
+        return false;
+    }
+    if (w <= 0 || h <= 0 || w > maxDimension || h > maxDimension) {
+        SetError(error, "image too large");
+        return false;
+    }
+    stbi_uc* rgba = stbi_load_from_memory(data, len, &w, &h, &comp, 4);
+    if (!rgba) {
+        SetError(error, std::string("cannot decode image: ") + stbi_failure_reason());
+        return false;
+    }
+    bool ok = w > 0 && h > 0 && w <= maxDimension && h <= maxDimension && AllocatePixels(out, w, h, error);
+    if (ok) {
+        const stbi_uc* p = rgba;
+        for (uint32_t& px : out.argb) {
+            px = static_cast<uint32_t>(p[3]) << 24 | static_cast<uint32_t>(p[0]) << 16 |
+                 static_cast<uint32_t>(p[1]) << 8 | p[2];
+            p += 4;
+        }
+    } else {
+        SetError(error, "image too large");
+    }
+    stbi_image_free(rgba);
+    return ok;
+}
+
 } // namespace
 
-bool ImageDecode(const uint8_t*, size_t, Image&, std::string* error) {
-    if (error) *error = "no image decoder";
-    return false;
+bool ImageDecode(const uint8_t* data, size_t size, Image& out, std::string* error, int maxDimension) {
+    out = Image();
+    if (error) error->clear();
+    if (!data || size == 0) {
+        SetError(error, "empty image file");
+        return false;
+    }
+    if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF)
+        return DecodeJpeg(data, size, out, error, maxDimension);
+    if (size >= 4 && std::memcmp(data, "DDS ", 4) == 0) {
+        SetError(error, "DDS images are not supported");
+        return false;
+    }
+    return DecodeWithStb(data, size, out, error, maxDimension);
 }
 
 bool ImageWriteBmp(const char* path, const Image& img) {
@@ -43,7 +196,8 @@ bool ImageWriteBmp(const char* path, const Image& img) {
     Put32(b, 0);
     Put32(b, 0);
     for (int y = img.height - 1; y >= 0; --y)
-        for (int x = 0; x < img.width; ++x) Put32(b, img.argb[static_cast<size_t>(y) * img.width + x]);
+        for (int x = 0; x < img.width; ++x)
+            Put32(b, img.argb[static_cast<size_t>(y) * img.width + x]);
     return WriteFileAtomic(path, b.data(), b.size());
 }
 
@@ -59,8 +213,43 @@ bool ImageWriteTga(const char* path, const Image& img) {
     b[15] = (img.height >> 8) & 0xFF;
     b[16] = 32;
     b[17] = 0x28; // 8 alpha bits, top-left origin
-    for (uint32_t px : img.argb) Put32(b, px);
+    for (size_t i = 0; i < static_cast<size_t>(img.width) * img.height; ++i)
+        Put32(b, img.argb[i]);
     return WriteFileAtomic(path, b.data(), b.size());
+}
+
+bool ImageNormalMap(const Image& src, float amplitude, Image& out) {
+    int w = src.width, h = src.height;
+    if (w <= 0 || h <= 0 || src.argb.size() < static_cast<size_t>(w) * h) return false;
+    std::vector<float> height;
+    Image result;
+    if (!AllocatePixels(result, w, h, nullptr)) return false;
+    try {
+        height.resize(static_cast<size_t>(w) * h);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (size_t i = 0; i < height.size(); ++i) {
+        uint32_t px = src.argb[i];
+        float r = static_cast<float>((px >> 16) & 0xFF), g = static_cast<float>((px >> 8) & 0xFF),
+              b = static_cast<float>(px & 0xFF);
+        height[i] = (0.2125f * r + 0.7154f * g + 0.0721f * b) / 255.0f;
+    }
+    auto at = [&](int x, int y) { return height[static_cast<size_t>((y + h) % h) * w + (x + w) % w]; };
+    auto encode = [](float v) { return static_cast<uint32_t>(std::lround((v + 1.0f) * 127.5f)); };
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            // Central differences of the height field.
+            float dx = (at(x + 1, y) - at(x - 1, y)) * 0.5f * amplitude;
+            float dy = (at(x, y + 1) - at(x, y - 1)) * 0.5f * amplitude;
+            float len = std::sqrt(dx * dx + dy * dy + 1.0f);
+            float nx = -dx / len, ny = -dy / len, nz = 1.0f / len;
+            result.argb[static_cast<size_t>(y) * w + x] =
+                0xFF000000u | encode(nx) << 16 | encode(ny) << 8 | encode(nz);
+        }
+    }
+    out = std::move(result);
+    return true;
 }
 
 } // namespace plat
