@@ -31,4 +31,8 @@ void ClearCharQueue();
 
 bool IsInactive();
 
+// The engine clock: reset (also requests 1 ms timer resolution) and one tick.
+void ResetClock();
+void TickClock();
+
 } // namespace drusk

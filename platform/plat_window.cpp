@@ -20,58 +20,125 @@ bool EnsureSdlVideo() {
     return true;
 }
 
+bool g_minimised = false;
+
+// Mouse motion is reported once with the latest position, as a window system
+// that synthesises its move message would: a burst of motion events must not
+// hold off the frames behind it.
+void QueueMouseMove(int x, int y) {
+    WinMsg m;
+    m.type = WMSG_MOUSEMOVE;
+    m.a = static_cast<int16_t>(x);
+    m.b = static_cast<int16_t>(y);
+    if (!g_queue.empty() && g_queue.back().type == WMSG_MOUSEMOVE)
+        g_queue.back() = m;
+    else
+        g_queue.push_back(m);
+}
+
+// Keys with Alt held, and F10, are the system keys: the window procedure
+// swallows them. Alt+F4 closes the window.
+void QueueSystemKey(const SDL_KeyboardEvent& key, bool* closeQueued) {
+    bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+    bool f10 = key.keysym.scancode == SDL_SCANCODE_F10;
+    bool altKey = key.keysym.scancode == SDL_SCANCODE_LALT || key.keysym.scancode == SDL_SCANCODE_RALT;
+    if (!alt && !f10 && !altKey) return;
+    WinMsg m;
+    m.type = key.type == SDL_KEYDOWN ? WMSG_SYSKEYDOWN : WMSG_SYSKEYUP;
+    m.a = static_cast<int>(key.keysym.scancode);
+    g_queue.push_back(m);
+    if (alt && key.type == SDL_KEYDOWN && key.keysym.scancode == SDL_SCANCODE_F4 && !*closeQueued) {
+        WinMsg c;
+        c.type = WMSG_CLOSE;
+        g_queue.push_back(c);
+        *closeQueued = true;
+    }
+}
+
 // SDL events become window messages. Keyboard and mouse devices read SDL
-// state on their own; here only what the window procedure handles.
+// state on their own (through the event hook); here only what the window
+// procedure handles.
 void PumpSdl() {
     if (!g_window) return;
+    bool closeQueued = false; // a window close also arrives as SDL_QUIT
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (g_eventHook) g_eventHook(&e);
         WinMsg m;
         switch (e.type) {
         case SDL_QUIT:
-            m.type = WMSG_CLOSE;
-            g_queue.push_back(m);
+            if (!closeQueued) m.type = WMSG_CLOSE;
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-            case SDL_WINDOWEVENT_CLOSE: m.type = WMSG_CLOSE; break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED: m.type = WMSG_ACTIVATE; m.a = 1; break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: m.type = WMSG_ACTIVATE; m.a = 0; break;
-            case SDL_WINDOWEVENT_MINIMIZED: m.type = WMSG_SIZE; m.a = SIZE_MINIMIZED; break;
-            case SDL_WINDOWEVENT_RESTORED: m.type = WMSG_SIZE; m.a = SIZE_RESTORED; break;
-            case SDL_WINDOWEVENT_MAXIMIZED: m.type = WMSG_SIZE; m.a = SIZE_MAXIMIZED; break;
-            case SDL_WINDOWEVENT_HIDDEN: m.type = WMSG_SIZE; m.a = SIZE_HIDDEN; break;
-            default: break;
+            case SDL_WINDOWEVENT_CLOSE:
+                if (!closeQueued) m.type = WMSG_CLOSE;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                m.type = WMSG_ACTIVATE;
+                m.a = 1;
+                m.b = g_minimised ? 1 : 0;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                m.type = WMSG_ACTIVATE;
+                m.a = 0;
+                m.b = g_minimised ? 1 : 0;
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                g_minimised = true;
+                m.type = WMSG_SIZE;
+                m.a = SIZE_MINIMIZED;
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+                g_minimised = false;
+                m.type = WMSG_SIZE;
+                m.a = SIZE_RESTORED;
+                break;
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                g_minimised = false;
+                m.type = WMSG_SIZE;
+                m.a = SIZE_MAXIMIZED;
+                break;
+            case SDL_WINDOWEVENT_HIDDEN:
+                m.type = WMSG_SIZE;
+                m.a = SIZE_HIDDEN;
+                break;
+            default:
+                break;
             }
-            if (m.type != WMSG_NONE) g_queue.push_back(m);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            QueueSystemKey(e.key, &closeQueued);
             break;
         case SDL_MOUSEMOTION:
-            m.type = WMSG_MOUSEMOVE;
-            m.a = static_cast<int16_t>(e.motion.x);
-            m.b = static_cast<int16_t>(e.motion.y);
-            g_queue.push_back(m);
+            QueueMouseMove(e.motion.x, e.motion.y);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             m.type = WMSG_MOUSEBUTTON;
-            m.a = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : 3;
+            m.a = e.button.button == SDL_BUTTON_LEFT     ? 0
+                  : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                  : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                         : 3;
             m.b = e.type == SDL_MOUSEBUTTONDOWN ? 1 : 0;
-            g_queue.push_back(m);
             break;
         case SDL_MOUSEWHEEL:
             m.type = WMSG_MOUSEWHEEL;
             m.a = e.wheel.y * 120;
-            g_queue.push_back(m);
             break;
         default:
             break;
         }
+        if (m.type == WMSG_CLOSE) closeQueued = true;
+        if (m.type != WMSG_NONE) g_queue.push_back(m);
     }
 }
 } // namespace
 
-bool VideoIsNull() { return GetHooks().videoNull; }
+bool VideoIsNull() {
+    return GetHooks().videoNull;
+}
 
 bool CreateMainWindow(const WindowDesc& desc) {
     if (g_hasWindow) DestroyMainWindow();
@@ -82,10 +149,26 @@ bool CreateMainWindow(const WindowDesc& desc) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
-        if (!desc.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        g_window = SDL_CreateWindow(desc.title ? desc.title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    desc.width, desc.height, flags);
+        int left = 0, top = 0;
+        if (desc.windowed) {
+            // Client area centred on the desktop.
+            int dw = 0, dh = 0;
+            DesktopSize(&dw, &dh);
+            left = dw / 2 - desc.width / 2;
+            top = dh / 2 - desc.height / 2;
+        } else {
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        }
+        g_window = SDL_CreateWindow(desc.title ? desc.title : "", left, top, desc.width, desc.height, flags);
         if (!g_window) return false;
+        // A fullscreen game keeps the screen saver off; a window leaves it to the system.
+        if (desc.windowed)
+            SDL_EnableScreenSaver();
+        else
+            SDL_DisableScreenSaver();
+        g_minimised = false;
+        SDL_ShowWindow(g_window);
+        SDL_RaiseWindow(g_window);
     }
     g_hasWindow = true;
     WinMsg m;
@@ -102,8 +185,12 @@ void DestroyMainWindow() {
     g_hasWindow = false;
 }
 
-bool HasMainWindow() { return g_hasWindow; }
-void* NativeWindowHandle() { return g_window; }
+bool HasMainWindow() {
+    return g_hasWindow;
+}
+void* NativeWindowHandle() {
+    return g_window;
+}
 
 void ShowSystemCursor(bool show) {
     if (g_sdlVideo) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
@@ -124,7 +211,9 @@ void DesktopSize(int* w, int* h) {
     if (h) *h = hh;
 }
 
-void PostMessage(const WinMsg& msg) { g_queue.push_back(msg); }
+void PostMessage(const WinMsg& msg) {
+    g_queue.push_back(msg);
+}
 
 void PostQuitMessage() {
     WinMsg m;
@@ -140,8 +229,12 @@ bool PeekMessage(WinMsg* out, bool remove) {
     return true;
 }
 
-void ClearMessages() { g_queue.clear(); }
+void ClearMessages() {
+    g_queue.clear();
+}
 
-void SetSdlEventHook(SdlEventHook hook) { g_eventHook = hook; }
+void SetSdlEventHook(SdlEventHook hook) {
+    g_eventHook = hook;
+}
 
 } // namespace plat
