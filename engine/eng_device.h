@@ -36,4 +36,13 @@ bool SaveScreenshot(const char* path);
 int TextureFormat();
 plat::GfxTexture* FontTexture();
 
+// The 2D batch's buffers, made with the device and kept in engine memory:
+// 256 vertices filled in place (lock them with plat::GfxLockVertices, draw
+// them with plat::GfxDraw(PRIM_QUADLIST, ...)), and the quad index pattern
+// (k, k+1, k+2, k+2, k+3, k) for k = 0, 4, ..., 252, which PRIM_QUADLIST
+// follows.
+enum { BATCH_VERTEX_CAPACITY = 256, BATCH_INDEX_COUNT = 384 };
+ScreenVertex* BatchVertices();
+const uint16_t* BatchIndices();
+
 } // namespace drusk

@@ -44,16 +44,26 @@ Faults ParseFaults(const std::string& spec) {
             val = tok.substr(eq + 1);
         }
         int n = static_cast<int>(std::strtol(val.c_str(), nullptr, 0));
-        if (key == "nogfx") f.noGfx = true;
-        else if (key == "nomode") f.noMode = true;
-        else if (key == "nodevice") f.noDevice = true;
-        else if (key == "no32") f.no32 = true;
-        else if (key == "notexfmt") f.noTexFmt = true;
-        else if (key == "notex") f.noTex = true;
-        else if (key == "rejectfmt") f.rejectFormats.insert(n);
-        else if (key == "lose") f.loseAt = n;
-        else if (key == "resetfail") f.resetFailures = n;
-        else if (key == "lockfail") f.lockFailAt = n;
+        if (key == "nogfx")
+            f.noGfx = true;
+        else if (key == "nomode")
+            f.noMode = true;
+        else if (key == "nodevice")
+            f.noDevice = true;
+        else if (key == "no32")
+            f.no32 = true;
+        else if (key == "notexfmt")
+            f.noTexFmt = true;
+        else if (key == "notex")
+            f.noTex = true;
+        else if (key == "rejectfmt")
+            f.rejectFormats.insert(n);
+        else if (key == "lose")
+            f.loseAt = n;
+        else if (key == "resetfail")
+            f.resetFailures = n;
+        else if (key == "lockfail")
+            f.lockFailAt = n;
     }
     return f;
 }
@@ -107,7 +117,8 @@ class NullGfx : public GfxBackend {
     }
     bool CreateTexture(GfxTexture* tex) override {
         if (faults_.noTex) return false;
-        tex->pixels.assign(static_cast<size_t>(tex->width) * tex->height, tex->renderTarget ? 0xFF000000u : 0u);
+        tex->pixels.assign(static_cast<size_t>(tex->width) * tex->height,
+                           tex->renderTarget ? 0xFF000000u : 0u);
         return true;
     }
     void ReleaseTexture(GfxTexture* tex) override { tex->pixels.clear(); }
@@ -115,7 +126,8 @@ class NullGfx : public GfxBackend {
         size_t n = static_cast<size_t>(tex->width) * tex->height;
         tex->pixels.assign(argb, argb + n);
         if (tex->renderTarget)
-            for (auto& px : tex->pixels) px |= 0xFF000000u;
+            for (auto& px : tex->pixels)
+                px |= 0xFF000000u;
         return true;
     }
     bool ReadTexture(const GfxTexture* tex, std::vector<uint32_t>& argb) override {
@@ -126,9 +138,11 @@ class NullGfx : public GfxBackend {
     bool Clear(uint32_t argb) override {
         GfxTexture* t = GfxShared().target;
         if (t) {
-            for (auto& px : t->pixels) px = argb | 0xFF000000u;
+            for (auto& px : t->pixels)
+                px = argb | 0xFF000000u;
         } else {
-            for (auto& px : back_) px = argb;
+            for (auto& px : back_)
+                px = argb | 0xFF000000u; // display formats have no alpha
         }
         return true;
     }
@@ -166,6 +180,8 @@ class NullGfx : public GfxBackend {
 
 } // namespace
 
-GfxBackend* CreateNullGfxBackend() { return new NullGfx(); }
+GfxBackend* CreateNullGfxBackend() {
+    return new NullGfx();
+}
 
 } // namespace plat
