@@ -383,3 +383,42 @@ TEST_F(DeviceTest, ReleaseFreesEverything) {
 }
 
 } // namespace
+
+namespace {
+
+int g_frames = 0;
+bool CountFrame() {
+    ++g_frames;
+    return false;
+}
+
+// The run loop meets a lost device that keeps refusing to reset.
+TEST_F(DeviceTest, RunEndsWhenTheRestoreIsCancelled) {
+    struct Case {
+        const char* answer;
+        int frames;
+    } cases[] = {{"cancel", 0}, {"retry", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        Faults("lose=1,resetfail=4");
+        testsupport::SetHook("DRUSK_MSGBOX", c.answer);
+        engine->Release();
+        engine = DRUSK__GetInterface();
+        ASSERT_NE(engine, nullptr);
+        engine->SetConfigVar(ECFG_FRAME_CALLBACK, CV_Ptr(reinterpret_cast<void*>(&CountFrame)));
+        ASSERT_TRUE(engine->Init());
+        ASSERT_TRUE(engine->CreateRenderTexture("ground", 8, 8));
+        g_frames = 0;
+        int boxes = plat::MessageBoxCount();
+        EXPECT_TRUE(engine->Run());
+        EXPECT_EQ(plat::MessageBoxCount() - boxes, 1);
+        EXPECT_EQ(g_frames, c.frames);
+        EXPECT_EQ(engine->GetConfigVar(ECFG_RENDER_TARGETS_LOST).x.b, c.frames == 1);
+        EXPECT_FALSE(drusk::HasMainWindow());
+        engine->Shutdown();
+        EXPECT_FALSE(drusk::HasDevice());
+        EXPECT_EQ(plat::GfxGetStats().texturesLive, 0);
+    }
+}
+
+} // namespace
