@@ -1,0 +1,144 @@
+// The game's console commands and the core console variables.
+#include "core/game_commands.h"
+
+#include "core/globals.h"
+#include "platform/plat_fs.h"
+#include "platform/plat_open.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+ConsoleVar* cv_silentloads;
+ConsoleVar* cv_terrainFilter;
+ConsoleVar* cv_bodiesFade;
+ConsoleVar* cv_uiTransparency;
+ConsoleVar* cv_uiPointFilterPanels;
+ConsoleVar* cv_enableMousePointAndClickMovement;
+ConsoleVar* cv_verbose;
+ConsoleVar* cv_terrainBodiesTransparency;
+ConsoleVar* cv_uiSmallIndicators;
+ConsoleVar* cv_aimEnhancementFade;
+ConsoleVar* cv_friendlyFire;
+ConsoleVar* cv_showFPS;
+ConsoleVar* cv_padAimDistMul;
+
+GameCommandHooks g_gameCommandHooks;
+
+namespace {
+
+// Longest address handed to the browser.
+constexpr size_t kMaxUrl = 259;
+
+void Cmd_setGammaRamp() {
+    if (CON_GetArgCount() != 2) {
+        CON_Printf(g_console, "setGammaRamp <scalar > 0>\n");
+        CON_Printf(g_console, "Command adjusts gamma ramp linearly by multiplying with given scalar\n");
+        return;
+    }
+    if (CON_DeferToMainThread(Cmd_setGammaRamp) || !g_engine) return;
+    float scale = static_cast<float>(atof(CON_GetArg(1)));
+    g_engine->SetConfigVar(ECFG_GAMMA, CV_Float(scale));
+    CON_Printf(g_console, "Gamma ramp regenerated and multiplied with %f\n", scale);
+}
+
+void Cmd_snd_addGameTune() {
+    if (CON_GetArgCount() != 2) {
+        CON_Printf(g_console, "snd_addGameTune <tuneName.ogg>\n");
+        return;
+    }
+    char path[CON_LINE_MAX];
+    snprintf(path, sizeof path, "music\\%s", CON_GetArg(1));
+    if (!g_gameCommandHooks.loadTune) return;
+    int id = g_gameCommandHooks.loadTune(path);
+    if (id >= 0 && g_gameCommandHooks.addGameTune) g_gameCommandHooks.addGameTune(id);
+}
+
+void Cmd_generateterrain() {
+    if (CON_DeferToMainThread(Cmd_generateterrain)) return;
+    if (g_gameCommandHooks.generateTerrain) g_gameCommandHooks.generateTerrain();
+}
+
+void Cmd_telltimesurvived() {
+    int32_t ms = g_gameCommandHooks.currentScoreTimeMs ? g_gameCommandHooks.currentScoreTimeMs() : 0;
+    CON_Printf(g_console, "Survived: %i seconds.\n", static_cast<int>(ms * 0.001));
+}
+
+void Cmd_setresourcepaq() {
+    if (CON_GetArgCount() != 2) {
+        CON_Printf(g_console, "setresourcepaq <resourcepaq>\n");
+        return;
+    }
+    if (CON_DeferToMainThread(Cmd_setresourcepaq) || !g_engine) return;
+    const char* file = CON_GetArg(1);
+    FILE* f = plat::OpenFile(file, "rb");
+    if (!f) {
+        CON_Printf(g_console, "File '%s' not found.\n", file);
+        return;
+    }
+    fclose(f);
+    g_engine->SetConfigVar(ECFG_RESOURCE_ARCHIVE, CV_Ptr(file));
+    CON_Printf(g_console, "Set resource paq to '%s'\n", file);
+}
+
+void Cmd_loadtexture() {
+    if (CON_GetArgCount() != 2) {
+        CON_Printf(g_console, "loadtexture <texturefileid>\n");
+        return;
+    }
+    if (CON_DeferToMainThread(Cmd_loadtexture)) return;
+    if (g_gameCommandHooks.loadTextureAs) g_gameCommandHooks.loadTextureAs(CON_GetArg(1), CON_GetArg(1));
+}
+
+void Cmd_openurl() {
+    if (CON_GetArgCount() != 2) {
+        CON_Printf(g_console, "openurl <url>\n");
+        return;
+    }
+    if (CON_DeferToMainThread(Cmd_openurl)) return;
+    const char* url = CON_GetArg(1);
+    if (strlen(url) > kMaxUrl || !plat::OpenUrl(url)) {
+        CON_Printf(g_console, "Failed to launch web browser.\n");
+        return;
+    }
+    CON_Printf(g_console, "Launching web browser..\n");
+}
+
+void Cmd_sndfreqadjustment() {
+    uint8_t* flag = g_gameCommandHooks.soundFreqAdjust;
+    if (!flag) return;
+    *flag = *flag ? 0 : 1;
+    CON_Printf(g_console, *flag ? "Sound frequency adjustment is now enabled.\n"
+                                : "Sound frequency adjustment is now disabled.\n");
+}
+
+} // namespace
+
+void CON_RegisterCoreVars() {
+    Console* con = g_console;
+    cv_silentloads = CON_SetVar(con, "cv_silentloads", "1");
+    cv_terrainFilter = CON_SetVar(con, "cv_terrainFilter", "1");
+    cv_bodiesFade = CON_SetVar(con, "cv_bodiesFade", "1");
+    cv_uiTransparency = CON_SetVar(con, "cv_uiTransparency", "1");
+    cv_uiPointFilterPanels = CON_SetVar(con, "cv_uiPointFilterPanels", "0");
+    cv_enableMousePointAndClickMovement = CON_SetVar(con, "cv_enableMousePointAndClickMovement", "0");
+    cv_verbose = CON_SetVar(con, "cv_verbose", "0");
+    cv_terrainBodiesTransparency = CON_SetVar(con, "cv_terrainBodiesTransparency", "0");
+    cv_uiSmallIndicators = CON_SetVar(con, "cv_uiSmallIndicators", "0");
+    cv_aimEnhancementFade = CON_SetVar(con, "cv_aimEnhancementFade", "0.7");
+    cv_friendlyFire = CON_SetVar(con, "cv_friendlyFire", "0");
+    cv_showFPS = CON_SetVar(con, "cv_showFPS", "0");
+    cv_padAimDistMul = CON_SetVar(con, "cv_padAimDistMul", "96");
+}
+
+void CON_RegisterGameCommands() {
+    Console* con = g_console;
+    CON_AddCommand(con, "setGammaRamp", Cmd_setGammaRamp);
+    CON_AddCommand(con, "snd_addGameTune", Cmd_snd_addGameTune);
+    CON_AddCommand(con, "generateterrain", Cmd_generateterrain);
+    CON_AddCommand(con, "telltimesurvived", Cmd_telltimesurvived);
+    CON_AddCommand(con, "setresourcepaq", Cmd_setresourcepaq);
+    CON_AddCommand(con, "loadtexture", Cmd_loadtexture);
+    CON_AddCommand(con, "openurl", Cmd_openurl);
+    CON_AddCommand(con, "sndfreqadjustment", Cmd_sndfreqadjustment);
+}

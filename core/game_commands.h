@@ -1,0 +1,40 @@
+// The game's own console commands and the core console variables.
+#pragma once
+#include <cstdint>
+
+#include "core/console.h"
+
+// Core variables. Null until CON_RegisterCoreVars; the nodes are never freed,
+// so the pointers stay valid for the whole run. A number other than 0 is on.
+extern ConsoleVar* cv_silentloads;
+extern ConsoleVar* cv_terrainFilter;
+extern ConsoleVar* cv_bodiesFade;
+extern ConsoleVar* cv_uiTransparency;
+extern ConsoleVar* cv_uiPointFilterPanels;
+extern ConsoleVar* cv_enableMousePointAndClickMovement;
+extern ConsoleVar* cv_verbose;
+extern ConsoleVar* cv_terrainBodiesTransparency;
+extern ConsoleVar* cv_uiSmallIndicators;
+extern ConsoleVar* cv_aimEnhancementFade;
+extern ConsoleVar* cv_friendlyFire;
+extern ConsoleVar* cv_showFPS;
+extern ConsoleVar* cv_padAimDistMul;
+
+// Creates the core variables with their defaults (overwriting values already
+// set) and keeps their nodes.
+void CON_RegisterCoreVars();
+// Registers the game's commands in start-up order.
+void CON_RegisterGameCommands();
+
+// Where the game commands reach subsystems that live in other modules. Each
+// module fills its entries at start-up; a command whose entry is empty checks
+// its arguments and does nothing more.
+struct GameCommandHooks {
+    int (*loadTextureAs)(const char* name, const char* path); // texture index or -1
+    int (*loadTune)(const char* path);                        // tune id or -1
+    void (*addGameTune)(int id);
+    void (*generateTerrain)();
+    int32_t (*currentScoreTimeMs)(); // time of the game in progress
+    uint8_t* soundFreqAdjust;        // the settings record's frequency adjustment byte
+};
+extern GameCommandHooks g_gameCommandHooks;
