@@ -56,7 +56,8 @@ void CFG_EnsureFile() {
 
 void CFG_GetPlayerBindings(int player, int32_t bindings[PLAYER_BINDINGS]) {
     if (player < 0 || player > 1) return;
-    for (int b = 0; b < PLAYER_BINDINGS; ++b) bindings[b] = g_config.bindings[player][kSlotOrder[b]];
+    for (int b = 0; b < PLAYER_BINDINGS; ++b)
+        bindings[b] = g_config.bindings[player][kSlotOrder[b]];
 }
 
 bool CFG_Load(bool keepDisplay) {
@@ -121,7 +122,8 @@ bool CFG_Save(bool afterLauncher) {
     if (afterLauncher) {
         // The engine's parental-lock dialog may have written these.
         uint8_t bytes[CONFIG_BLOCK_SIZE];
-        if (ReadFixedSizeFile(GAME_MakePath(kConfigFile).c_str(), bytes, sizeof(bytes)) == FixedFileResult::Ok) {
+        if (ReadFixedSizeFile(GAME_MakePath(kConfigFile).c_str(), bytes, sizeof(bytes)) ==
+            FixedFileResult::Ok) {
             ConfigBlock onDisk;
             ConfigBlock_FromBytes(bytes, onDisk);
             g_config.parentalLock = onDisk.parentalLock;

@@ -68,12 +68,17 @@ void LoadStatus(bool regenerate) {
 
 void GAME_InitStatusRecord() {
     std::memset(&g_status, 0, sizeof(g_status));
-    for (int32_t& word : g_status.filler) word = CRT_Rand();
+    for (int32_t& word : g_status.filler)
+        word = CRT_Rand();
 }
 
-void GAME_LoadStatus() { LoadStatus(true); }
+void GAME_LoadStatus() {
+    LoadStatus(true);
+}
 
-void GAME_SaveStatus() { SaveStatus(); }
+void GAME_SaveStatus() {
+    SaveStatus();
+}
 
 void STATUS_ResetState() {
     std::memset(&g_status, 0, sizeof(g_status));

@@ -10,12 +10,12 @@
 
 void ConfigBlock_SetDefaults(ConfigBlock& b) {
     static const int32_t kBindings[2][CONFIG_BINDINGS] = {
-        {KEY_W, KEY_S, KEY_A, KEY_D, INPUT_CODE_MOUSE_BUTTON0, INPUT_CODE_UNBOUND, INPUT_CODE_UNBOUND, KEY_Q, KEY_E,
-         INPUT_CODE_JOY_X, INPUT_CODE_JOY_Y, INPUT_CODE_JOY_Z, INPUT_CODE_JOY_RX, INPUT_CODE_UNBOUND,
+        {KEY_W, KEY_S, KEY_A, KEY_D, INPUT_CODE_MOUSE_BUTTON0, INPUT_CODE_UNBOUND, INPUT_CODE_UNBOUND, KEY_Q,
+         KEY_E, INPUT_CODE_JOY_X, INPUT_CODE_JOY_Y, INPUT_CODE_JOY_Z, INPUT_CODE_JOY_RX, INPUT_CODE_UNBOUND,
          INPUT_CODE_UNBOUND, INPUT_CODE_UNBOUND},
-        {KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_RCONTROL, INPUT_CODE_UNBOUND, INPUT_CODE_UNBOUND, KEY_DELETE,
-         KEY_NEXT, INPUT_CODE_JOY_X, INPUT_CODE_JOY_Y, INPUT_CODE_JOY_Z, INPUT_CODE_JOY_RX, INPUT_CODE_UNBOUND,
-         INPUT_CODE_UNBOUND, INPUT_CODE_UNBOUND}};
+        {KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_RCONTROL, INPUT_CODE_UNBOUND, INPUT_CODE_UNBOUND,
+         KEY_DELETE, KEY_NEXT, INPUT_CODE_JOY_X, INPUT_CODE_JOY_Y, INPUT_CODE_JOY_Z, INPUT_CODE_JOY_RX,
+         INPUT_CODE_UNBOUND, INPUT_CODE_UNBOUND, INPUT_CODE_UNBOUND}};
 
     std::memset(&b, 0, sizeof(b));
     b.showArrow[0] = b.showArrow[1] = 1;
@@ -50,13 +50,19 @@ void ConfigBlock_SetDefaults(ConfigBlock& b) {
     b.reloadKey = INPUT_CODE_MOUSE_BUTTON0 + 2;
 }
 
-void ConfigBlock_FromBytes(const uint8_t* bytes, ConfigBlock& block) { std::memcpy(&block, bytes, sizeof(block)); }
+void ConfigBlock_FromBytes(const uint8_t* bytes, ConfigBlock& block) {
+    std::memcpy(&block, bytes, sizeof(block));
+}
 
-void ConfigBlock_ToBytes(const ConfigBlock& block, uint8_t* bytes) { std::memcpy(bytes, &block, sizeof(block)); }
+void ConfigBlock_ToBytes(const ConfigBlock& block, uint8_t* bytes) {
+    std::memcpy(bytes, &block, sizeof(block));
+}
 
 namespace {
 
-int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
+int32_t Clamp(int32_t v, int32_t lo, int32_t hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
 
 float ClampFloat(float v, float lo, float hi, float fallback) {
     if (!std::isfinite(v)) return fallback;
@@ -64,7 +70,9 @@ float ClampFloat(float v, float lo, float hi, float fallback) {
 }
 
 // Input codes run from 1 to 382 (unbound); 0 is what unused slots hold.
-int32_t ValidInputCode(int32_t code) { return (code >= 0 && code <= INPUT_CODE_UNBOUND) ? code : INPUT_CODE_UNBOUND; }
+int32_t ValidInputCode(int32_t code) {
+    return (code >= 0 && code <= INPUT_CODE_UNBOUND) ? code : INPUT_CODE_UNBOUND;
+}
 
 // Forces a NUL into the last byte and returns the length of the text.
 size_t Terminate(char* text, size_t capacity) {
@@ -86,7 +94,8 @@ void ConfigBlock_Sanitize(ConfigBlock& b) {
         if ((b.moveMethod[s] < 1 || b.moveMethod[s] > 5) && b.moveMethod[s] != d.moveMethod[s])
             b.moveMethod[s] = d.moveMethod[s];
         if (b.aimMethod[s] < 0 || b.aimMethod[s] > 5) b.aimMethod[s] = d.aimMethod[s];
-        for (int k = 0; k < CONFIG_BINDINGS; ++k) b.bindings[s][k] = ValidInputCode(b.bindings[s][k]);
+        for (int k = 0; k < CONFIG_BINDINGS; ++k)
+            b.bindings[s][k] = ValidInputCode(b.bindings[s][k]);
     }
     b.levelUpKey = ValidInputCode(b.levelUpKey);
     b.reloadKey = ValidInputCode(b.reloadKey);
@@ -102,7 +111,8 @@ void ConfigBlock_Sanitize(ConfigBlock& b) {
     b.scorePeriod = static_cast<uint8_t>(b.scorePeriod > 3 ? 0 : b.scorePeriod);
     b.listCount = Clamp(b.listCount, 1, 7);
     b.selectedList = Clamp(b.selectedList, 0, b.listCount - 1);
-    for (auto& name : b.listNames) Terminate(name, CONFIG_LIST_NAME);
+    for (auto& name : b.listNames)
+        Terminate(name, CONFIG_LIST_NAME);
     int32_t nameLength = static_cast<int32_t>(Terminate(b.playerName, CONFIG_PLAYER_NAME));
     b.playerNameLength = Clamp(b.playerNameLength, 0, nameLength);
 }
@@ -128,8 +138,10 @@ bool ConfigBlock_LoadForLock(const char* path, ConfigBlock& record) {
         r = ReadFixedSizeFile(path, bytes, sizeof(bytes));
         if (r == FixedFileResult::Missing) return false;
     }
-    if (r == FixedFileResult::Ok) ConfigBlock_FromBytes(bytes, record);
-    else ConfigBlock_SaveForLock(path, record);
+    if (r == FixedFileResult::Ok)
+        ConfigBlock_FromBytes(bytes, record);
+    else
+        ConfigBlock_SaveForLock(path, record);
     return true;
 }
 
@@ -149,7 +161,8 @@ constexpr int kPasswordChars = 8;
 constexpr int kDigestRounds = 4096;
 
 struct Sha256 {
-    uint32_t h[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+    uint32_t h[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+                     0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
     uint8_t block[64];
     size_t used = 0;
     uint64_t total = 0;
@@ -168,8 +181,8 @@ struct Sha256 {
             0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
         uint32_t w[64];
         for (int i = 0; i < 16; ++i)
-            w[i] = uint32_t(block[4 * i]) << 24 | uint32_t(block[4 * i + 1]) << 16 | uint32_t(block[4 * i + 2]) << 8 |
-                   block[4 * i + 3];
+            w[i] = uint32_t(block[4 * i]) << 24 | uint32_t(block[4 * i + 1]) << 16 |
+                   uint32_t(block[4 * i + 2]) << 8 | block[4 * i + 3];
         for (int i = 16; i < 64; ++i) {
             uint32_t s0 = Rotr(w[i - 15], 7) ^ Rotr(w[i - 15], 18) ^ (w[i - 15] >> 3);
             uint32_t s1 = Rotr(w[i - 2], 17) ^ Rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
@@ -208,13 +221,15 @@ struct Sha256 {
         uint8_t pad = 0x80;
         Update(&pad, 1);
         pad = 0;
-        while (used != 56) Update(&pad, 1);
+        while (used != 56)
+            Update(&pad, 1);
         for (int i = 7; i >= 0; --i) {
             uint8_t byte = uint8_t(bits >> (8 * i));
             Update(&byte, 1);
         }
         for (int i = 0; i < 8; ++i)
-            for (int j = 0; j < 4; ++j) out[4 * i + j] = uint8_t(h[i] >> (24 - 8 * j));
+            for (int j = 0; j < 4; ++j)
+                out[4 * i + j] = uint8_t(h[i] >> (24 - 8 * j));
     }
 };
 
@@ -238,14 +253,18 @@ void PasswordDigest(const char* text, size_t length, uint8_t out[CONFIG_PASSWORD
 
 } // namespace
 
-bool ConfigBlock_HasPassword(const ConfigBlock& block) { return block.password[0] != 0; }
+bool ConfigBlock_HasPassword(const ConfigBlock& block) {
+    return block.password[0] != 0;
+}
 
 void ConfigBlock_SetPassword(ConfigBlock& block, const char* text) {
     size_t length = text ? strnlen(text, kPasswordChars) : 0;
     PasswordDigest(text ? text : "", length, block.password);
 }
 
-void ConfigBlock_ClearPassword(ConfigBlock& block) { std::memset(block.password, 0, sizeof(block.password)); }
+void ConfigBlock_ClearPassword(ConfigBlock& block) {
+    std::memset(block.password, 0, sizeof(block.password));
+}
 
 bool ConfigBlock_CheckPassword(const ConfigBlock& block, const char* typed) {
     if (!typed) typed = "";

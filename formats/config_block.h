@@ -8,69 +8,70 @@
 #include <cstdint>
 
 constexpr size_t CONFIG_BLOCK_SIZE = 1152;
-constexpr int CONFIG_SLOTS = 10;           // per-player entries; the game uses the first two
-constexpr int CONFIG_BINDINGS = 16;        // control bindings per slot
-constexpr int CONFIG_LISTS = 8;            // named score list slots
-constexpr int CONFIG_LIST_NAME = 27;       // 26 characters and a NUL
-constexpr int CONFIG_PLAYER_NAME = 32;     // 31 characters and a NUL
-constexpr int CONFIG_PASSWORD = 9;         // parental-lock password field
+constexpr int CONFIG_SLOTS = 10;       // per-player entries; the game uses the first two
+constexpr int CONFIG_BINDINGS = 16;    // control bindings per slot
+constexpr int CONFIG_LISTS = 8;        // named score list slots
+constexpr int CONFIG_LIST_NAME = 27;   // 26 characters and a NUL
+constexpr int CONFIG_PLAYER_NAME = 32; // 31 characters and a NUL
+constexpr int CONFIG_PASSWORD = 9;     // parental-lock password field
 
 struct ConfigBlock {
-    uint8_t noSounds;                     // 0x000
-    uint8_t noMusic;                      // 0x001
-    uint8_t scorePeriod;                  // 0x002 0 all, 1 month, 2 week, 3 day
-    uint8_t scoreOnePerName;              // 0x003
-    uint8_t showArrow[CONFIG_SLOTS];      // 0x004
-    uint8_t detailFlagA;                  // 0x00e creature and panel shadows
-    uint8_t reserved00f;                  // 0x00f
-    uint8_t detailFlagB;                  // 0x010 wide glows
-    uint8_t detailFlagC;                  // 0x011 sprite effects
-    uint8_t pad012[2];                    // 0x012
-    int32_t playerCount;                  // 0x014 1 or 2
-    int32_t gameMode;                     // 0x018 GameMode
-    int32_t moveMethod[CONFIG_SLOTS];     // 0x01c MoveMethod
-    int32_t aimMethod[CONFIG_SLOTS];      // 0x044 AimMethod
-    int32_t reserved06c;                  // 0x06c
-    float terrainScale;                   // 0x070 0.5, 1, 2 or 4
-    uint8_t password[CONFIG_PASSWORD];    // 0x074 parental-lock password field
-    uint8_t pad07d[3];                    // 0x07d
-    int32_t selectedList;                 // 0x080 named score list in use
-    int32_t listCount;                    // 0x084 named lists in use, 1..7
-    int32_t listIndex[CONFIG_LISTS];      // 0x088 written, never read
-    char listNames[CONFIG_LISTS][CONFIG_LIST_NAME]; // 0x0a8
-    char playerName[CONFIG_PLAYER_NAME];  // 0x180
-    int32_t playerNameLength;             // 0x1a0
-    int32_t reserved1a4;                  // 0x1a4
-    int32_t reserved1a8[2];               // 0x1a8
-    int32_t povRight;                     // 0x1b0 hundredths of a degree
-    int32_t povLeft;                      // 0x1b4
-    int32_t screenBpp;                    // 0x1b8
-    int32_t screenWidth;                  // 0x1bc
-    int32_t screenHeight;                 // 0x1c0
-    uint8_t windowed;                     // 0x1c4
-    uint8_t pad1c5[3];                    // 0x1c5
+    uint8_t noSounds;                                // 0x000
+    uint8_t noMusic;                                 // 0x001
+    uint8_t scorePeriod;                             // 0x002 0 all, 1 month, 2 week, 3 day
+    uint8_t scoreOnePerName;                         // 0x003
+    uint8_t showArrow[CONFIG_SLOTS];                 // 0x004
+    uint8_t detailFlagA;                             // 0x00e creature and panel shadows
+    uint8_t reserved00f;                             // 0x00f
+    uint8_t detailFlagB;                             // 0x010 wide glows
+    uint8_t detailFlagC;                             // 0x011 sprite effects
+    uint8_t pad012[2];                               // 0x012
+    int32_t playerCount;                             // 0x014 1 or 2
+    int32_t gameMode;                                // 0x018 GameMode
+    int32_t moveMethod[CONFIG_SLOTS];                // 0x01c MoveMethod
+    int32_t aimMethod[CONFIG_SLOTS];                 // 0x044 AimMethod
+    int32_t reserved06c;                             // 0x06c
+    float terrainScale;                              // 0x070 0.5, 1, 2 or 4
+    uint8_t password[CONFIG_PASSWORD];               // 0x074 parental-lock password field
+    uint8_t pad07d[3];                               // 0x07d
+    int32_t selectedList;                            // 0x080 named score list in use
+    int32_t listCount;                               // 0x084 named lists in use, 1..7
+    int32_t listIndex[CONFIG_LISTS];                 // 0x088 written, never read
+    char listNames[CONFIG_LISTS][CONFIG_LIST_NAME];  // 0x0a8
+    char playerName[CONFIG_PLAYER_NAME];             // 0x180
+    int32_t playerNameLength;                        // 0x1a0
+    int32_t reserved1a4;                             // 0x1a4
+    int32_t reserved1a8[2];                          // 0x1a8
+    int32_t povRight;                                // 0x1b0 hundredths of a degree
+    int32_t povLeft;                                 // 0x1b4
+    int32_t screenBpp;                               // 0x1b8
+    int32_t screenWidth;                             // 0x1bc
+    int32_t screenHeight;                            // 0x1c0
+    uint8_t windowed;                                // 0x1c4
+    uint8_t pad1c5[3];                               // 0x1c5
     int32_t bindings[CONFIG_SLOTS][CONFIG_BINDINGS]; // 0x1c8 InputCode
-    uint8_t hardcore;                     // 0x448
-    uint8_t infoTexts;                    // 0x449
-    uint8_t pad44a[2];                    // 0x44a
-    int32_t levelUpsSeen;                 // 0x44c
-    int32_t reserved450;                  // 0x450
-    uint8_t reserved454[12];              // 0x454
-    uint8_t soundFreqAdjust;              // 0x460
-    uint8_t pad461[3];                    // 0x461
-    float sfxVolume;                      // 0x464 0..1
-    float musicVolume;                    // 0x468 0..1
-    uint8_t parentalLock;                 // 0x46c nonzero = lock on
-    uint8_t showOnlineScores;             // 0x46d
-    uint8_t safeMode;                     // 0x46e
-    uint8_t pad46f;                       // 0x46f
-    int32_t detailLevel;                  // 0x470 1..5
-    float mouseSensitivity;               // 0x474
-    int32_t levelUpKey;                   // 0x478 InputCode
-    int32_t reloadKey;                    // 0x47c InputCode
+    uint8_t hardcore;                                // 0x448
+    uint8_t infoTexts;                               // 0x449
+    uint8_t pad44a[2];                               // 0x44a
+    int32_t levelUpsSeen;                            // 0x44c
+    int32_t reserved450;                             // 0x450
+    uint8_t reserved454[12];                         // 0x454
+    uint8_t soundFreqAdjust;                         // 0x460
+    uint8_t pad461[3];                               // 0x461
+    float sfxVolume;                                 // 0x464 0..1
+    float musicVolume;                               // 0x468 0..1
+    uint8_t parentalLock;                            // 0x46c nonzero = lock on
+    uint8_t showOnlineScores;                        // 0x46d
+    uint8_t safeMode;                                // 0x46e
+    uint8_t pad46f;                                  // 0x46f
+    int32_t detailLevel;                             // 0x470 1..5
+    float mouseSensitivity;                          // 0x474
+    int32_t levelUpKey;                              // 0x478 InputCode
+    int32_t reloadKey;                               // 0x47c InputCode
 };
 
-static_assert(std::endian::native == std::endian::little, "ConfigBlock is the file image of a little-endian host");
+static_assert(std::endian::native == std::endian::little,
+              "ConfigBlock is the file image of a little-endian host");
 static_assert(sizeof(ConfigBlock) == CONFIG_BLOCK_SIZE, "ConfigBlock size");
 static_assert(offsetof(ConfigBlock, showArrow) == 0x004);
 static_assert(offsetof(ConfigBlock, detailFlagA) == 0x00e);

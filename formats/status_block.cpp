@@ -6,12 +6,20 @@
 // every existing game.cfg unreadable.
 namespace {
 
-uint8_t Key(size_t position) { return static_cast<uint8_t>(0xA7u + position * 0x3Bu + (position >> 8) * 0x11u); }
+uint8_t Key(size_t position) {
+    return static_cast<uint8_t>(0xA7u + position * 0x3Bu + (position >> 8) * 0x11u);
+}
 
-int Rotation(size_t position) { return 1 + static_cast<int>(position % 7); }
+int Rotation(size_t position) {
+    return 1 + static_cast<int>(position % 7);
+}
 
-uint8_t Rotl(uint8_t v, int n) { return static_cast<uint8_t>((v << n) | (v >> (8 - n))); }
-uint8_t Rotr(uint8_t v, int n) { return static_cast<uint8_t>((v >> n) | (v << (8 - n))); }
+uint8_t Rotl(uint8_t v, int n) {
+    return static_cast<uint8_t>((v << n) | (v >> (8 - n)));
+}
+uint8_t Rotr(uint8_t v, int n) {
+    return static_cast<uint8_t>((v >> n) | (v << (8 - n)));
+}
 
 } // namespace
 
@@ -42,16 +50,20 @@ uint32_t StatusBlock_Checksum(const uint8_t* plain, size_t size) {
 void StatusBlock_Encode(const StatusBlock& block, uint8_t* file) {
     uint8_t plain[STATUS_BLOCK_SIZE];
     std::memcpy(plain, &block, sizeof(plain));
-    for (size_t i = 0; i < STATUS_BLOCK_SIZE; ++i) file[i] = StatusBlock_ScrambleByte(plain[i], i);
+    for (size_t i = 0; i < STATUS_BLOCK_SIZE; ++i)
+        file[i] = StatusBlock_ScrambleByte(plain[i], i);
     uint32_t sum = StatusBlock_Checksum(plain, sizeof(plain));
-    for (int i = 0; i < 4; ++i) file[STATUS_BLOCK_SIZE + i] = static_cast<uint8_t>(sum >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        file[STATUS_BLOCK_SIZE + i] = static_cast<uint8_t>(sum >> (8 * i));
 }
 
 bool StatusBlock_Decode(const uint8_t* file, StatusBlock& block) {
     uint8_t plain[STATUS_BLOCK_SIZE];
-    for (size_t i = 0; i < STATUS_BLOCK_SIZE; ++i) plain[i] = StatusBlock_UnscrambleByte(file[i], i);
+    for (size_t i = 0; i < STATUS_BLOCK_SIZE; ++i)
+        plain[i] = StatusBlock_UnscrambleByte(file[i], i);
     uint32_t stored = 0;
-    for (int i = 0; i < 4; ++i) stored |= static_cast<uint32_t>(file[STATUS_BLOCK_SIZE + i]) << (8 * i);
+    for (int i = 0; i < 4; ++i)
+        stored |= static_cast<uint32_t>(file[STATUS_BLOCK_SIZE + i]) << (8 * i);
     if (StatusBlock_Checksum(plain, sizeof(plain)) != stored) return false;
     std::memcpy(&block, plain, sizeof(plain));
     return true;

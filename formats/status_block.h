@@ -25,7 +25,8 @@ struct StatusBlock {
     int32_t filler[4];                       // 0x258 random
 };
 
-static_assert(std::endian::native == std::endian::little, "StatusBlock is the file image of a little-endian host");
+static_assert(std::endian::native == std::endian::little,
+              "StatusBlock is the file image of a little-endian host");
 static_assert(sizeof(StatusBlock) == STATUS_BLOCK_SIZE, "StatusBlock size");
 static_assert(offsetof(StatusBlock, hardcoreCompleted) == 0x002);
 static_assert(offsetof(StatusBlock, weaponUses) == 0x004);
