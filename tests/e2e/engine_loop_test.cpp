@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,6 +48,46 @@ TEST_F(EngineLoopTest, VersionBeforeInitAndReservedSlotsDoNothing) {
     g_engine->Reserved2();
     EXPECT_STREQ(g_engine->GetLastErrorMessage(), "");
     EXPECT_FLOAT_EQ(g_engine->GetVersion(), 1.21f);
+}
+
+TEST_F(EngineLoopTest, RunWithoutFrameCallbackEndsAfterOnePass) {
+    ASSERT_TRUE(g_engine->Init()) << g_engine->GetLastErrorMessage();
+    EXPECT_TRUE(g_engine->Run());
+    EXPECT_STREQ(g_engine->GetLastErrorMessage(), "System: No Frame Function defined.");
+    g_engine->Shutdown();
+}
+
+struct FrameLog {
+    int limit = 0;
+    std::vector<int> timeMs;
+    std::vector<float> frameTime;
+};
+FrameLog g_log;
+
+bool CountingFrame() {
+    g_log.timeMs.push_back(g_engine->GetTimeMs());
+    g_log.frameTime.push_back(g_engine->GetFrameTime());
+    return static_cast<int>(g_log.timeMs.size()) < g_log.limit;
+}
+
+TEST_F(EngineLoopTest, FrameCallbackRunsUntilItReturnsFalse) {
+    g_log = FrameLog{};
+    g_log.limit = 5;
+    SetFrameCallback(&CountingFrame);
+    ASSERT_TRUE(g_engine->Init()) << g_engine->GetLastErrorMessage();
+    EXPECT_EQ(g_engine->GetConfigVar(ECFG_TEXTURE_FILTER).x.i, 2);
+    EXPECT_STREQ(static_cast<const char*>(g_engine->GetConfigVar(ECFG_RESOURCE_ARCHIVE).ptr), "velkar.paq");
+    EXPECT_NE(g_engine->GetConfigVar(ECFG_DEVICE_WINDOW).ptr, nullptr);
+    EXPECT_TRUE(g_engine->Run());
+    ASSERT_EQ(g_log.timeMs.size(), 5u);
+    for (size_t i = 0; i < g_log.timeMs.size(); ++i) {
+        EXPECT_FLOAT_EQ(g_log.frameTime[i], 0.016f) << "frame " << i;
+        if (i > 0) {
+            EXPECT_EQ(g_log.timeMs[i] - g_log.timeMs[i - 1], 16) << "frame " << i;
+        }
+    }
+    EXPECT_STREQ(g_engine->GetLastErrorMessage(), "");
+    g_engine->Shutdown();
 }
 
 } // namespace
