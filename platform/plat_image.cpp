@@ -3,13 +3,10 @@
 
 #include <climits>
 #include <cmath>
-#include <csetjmp>
-#include <cstdio>
 #include <cstring>
 #include <new>
 
-#include <jerror.h>
-#include <jpeglib.h>
+#include "../formats/jpeg_jump.h"
 
 // Only the formats the texture loader reads; JPEG goes through libjpeg.
 #define STB_IMAGE_IMPLEMENTATION
@@ -52,28 +49,10 @@ bool AllocatePixels(Image& out, int width, int height, std::string* error) {
     return true;
 }
 
-// libjpeg reports errors through a jump back into the decoder.
-struct JpegError {
-    jpeg_error_mgr mgr;
-    jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-void JpegErrorExit(j_common_ptr cinfo) {
-    auto* err = reinterpret_cast<JpegError*>(cinfo->err);
-    cinfo->err->format_message(cinfo, err->message);
-    longjmp(err->jump, 1);
-}
-
-void JpegQuiet(j_common_ptr) {}
-
 bool DecodeJpeg(const uint8_t* data, size_t size, Image& out, std::string* error, int maxDimension) {
     jpeg_decompress_struct cinfo;
-    JpegError jerr;
-    cinfo.err = jpeg_std_error(&jerr.mgr);
-    jerr.mgr.error_exit = JpegErrorExit;
-    jerr.mgr.output_message = JpegQuiet;
-    jerr.message[0] = 0;
+    formats::JpegJump jerr;
+    cinfo.err = formats::JpegJumpInit(jerr);
     if (setjmp(jerr.jump)) {
         jpeg_destroy_decompress(&cinfo);
         out = Image();

@@ -3,6 +3,7 @@
 #include "engine/eng_archive.h"
 #include "engine/eng_config.h"
 #include "engine/eng_texture.h"
+#include "formats/jaz_encode.h"
 #include "formats/paq.h"
 #include "platform/plat_fs.h"
 #include "platform/plat_gfx.h"
@@ -265,6 +266,39 @@ TEST_F(TextureSlotTest, NormalMapReplacesTheTexture) {
     EXPECT_EQ(plat::GfxGetStats().texturesLive, 1);
     // A flat height field points straight out of the surface.
     EXPECT_EQ(TexturePixels(0), std::vector<uint32_t>(8, 0xFF8080FFu));
+}
+
+TEST_F(TextureSlotTest, JazImagesGoThroughTheirDecoder) {
+    // Alpha runs survive exactly; the colour within JPEG tolerance.
+    plat::Image img = SolidImage(8, 8, 0xFF20C040u);
+    for (int i = 0; i < 8; ++i)
+        img.argb[i] = 0x0020C040u; // transparent top row
+    std::vector<uint8_t> jaz;
+    ASSERT_TRUE(formats::JazEncode(img.argb.data(), 8, 8, 95, jaz));
+    formats::PaqWriter paq;
+    ASSERT_TRUE(paq.Add("ui\\icon.jaz", jaz.data(), jaz.size()));
+    std::vector<uint8_t> broken(jaz.begin(), jaz.end() - 4);
+    ASSERT_TRUE(paq.Add("ui\\broken.jaz", broken.data(), broken.size()));
+    ASSERT_TRUE(plat::WriteFileAtomic("ui.paq", paq.Bytes().data(), paq.Bytes().size()));
+    ASSERT_TRUE(plat::WriteFileAtomic("loose.jaz", jaz.data(), jaz.size()));
+    ASSERT_TRUE(drusk::ArchiveLoad("ui.paq"));
+
+    for (const char* path : {"ui\\icon.jaz", "loose.jaz"}) {
+        ASSERT_TRUE(drusk::LoadTexture(path, path)) << path;
+        int index = drusk::GetTextureIndex(path);
+        EXPECT_EQ(drusk::GetTextureSlot(index)->width, 8);
+        EXPECT_EQ(drusk::GetTextureSlot(index)->height, 8);
+        std::vector<uint32_t> px = TexturePixels(index);
+        ASSERT_EQ(px.size(), 64u);
+        for (int i = 0; i < 64; ++i) {
+            EXPECT_EQ(px[i] >> 24, i < 8 ? 0u : 255u) << i;
+            EXPECT_NEAR(int((px[i] >> 8) & 0xFF), 0xC0, 4) << i;
+        }
+    }
+    // A .jaz that fails to decode is a failed load, not a texture.
+    EXPECT_FALSE(drusk::LoadTexture("broken", "ui\\broken.jaz"));
+    EXPECT_STREQ(drusk::GetLastErrorMessage(), "D3D: Could not load a texture.");
+    EXPECT_EQ(drusk::HighestUsedTextureSlot(), 1);
 }
 
 } // namespace

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include "formats/jaz_encode.h"
+#include "platform/plat_fs.h"
+#include "platform/plat_image.h"
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb/stb_image_write.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+plat::Image Pattern(int w, int h) {
+    plat::Image img;
+    img.width = w;
+    img.height = h;
+    for (int i = 0; i < w * h; ++i)
+        img.argb.push_back(0x01000000u * (40 + i * 13) + 0x00030507u * i);
+    return img;
+}
+
+std::vector<uint8_t> FileBytes(bool (*writer)(const char*, const plat::Image&), const plat::Image& img) {
+    std::string path = testing::TempDir() + "codec.tmp";
+    EXPECT_TRUE(writer(path.c_str(), img));
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(plat::ReadWholeFile(path.c_str(), bytes));
+    std::remove(path.c_str());
+    return bytes;
+}
+
+void AppendPng(void* ctx, void* data, int size) {
+    auto* out = static_cast<std::vector<uint8_t>*>(ctx);
+    out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+}
+
+std::vector<uint8_t> PngBytes(const plat::Image& img) {
+    std::vector<uint8_t> rgba;
+    for (uint32_t px : img.argb)
+        rgba.insert(rgba.end(), {uint8_t(px >> 16), uint8_t(px >> 8), uint8_t(px), uint8_t(px >> 24)});
+    std::vector<uint8_t> out;
+    EXPECT_TRUE(
+        stbi_write_png_to_func(AppendPng, &out, img.width, img.height, 4, rgba.data(), img.width * 4));
+    return out;
+}
+
+TEST(ImageCodecs, LosslessFormatsDecodeByContent) {
+    plat::Image img = Pattern(5, 3);
+    plat::Image opaque = img;
+    for (auto& px : opaque.argb)
+        px |= 0xFF000000u;
+    std::string ppmText = "P6\n5 3\n255\n";
+    std::vector<uint8_t> ppm(ppmText.begin(), ppmText.end());
+    for (uint32_t px : opaque.argb)
+        ppm.insert(ppm.end(), {uint8_t(px >> 16), uint8_t(px >> 8), uint8_t(px)});
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const plat::Image& expect;
+    } cases[] = {
+        {"tga", FileBytes(plat::ImageWriteTga, img), img},
+        {"bmp", FileBytes(plat::ImageWriteBmp, img), img},
+        {"png", PngBytes(img), img},
+        {"ppm", ppm, opaque},
+    };
+    for (const auto& c : cases) {
+        plat::Image out;
+        std::string error;
+        ASSERT_TRUE(plat::ImageDecode(c.bytes.data(), c.bytes.size(), out, &error))
+            << c.what << ": " << error;
+        EXPECT_EQ(out.width, 5) << c.what;
+        EXPECT_EQ(out.height, 3) << c.what;
+        EXPECT_EQ(out.argb, c.expect.argb) << c.what;
+    }
+}
+
+TEST(ImageCodecs, JpegColourAndGreyDecodeOpaque) {
+    std::vector<uint8_t> rgb, grey;
+    for (int i = 0; i < 16 * 8; ++i) {
+        rgb.insert(rgb.end(), {200, 40, 90});
+        grey.push_back(77);
+    }
+    for (auto [samples, comps, want] :
+         {std::tuple{&rgb, 3, 0xFFC8285Au}, std::tuple{&grey, 1, 0xFF4D4D4Du}}) {
+        std::vector<uint8_t> jpeg;
+        ASSERT_TRUE(formats::JpegCompress(samples->data(), 16, 8, comps, 100, jpeg));
+        plat::Image out;
+        ASSERT_TRUE(plat::ImageDecode(jpeg.data(), jpeg.size(), out));
+        ASSERT_EQ(out.argb.size(), 128u);
+        for (uint32_t px : out.argb) {
+            EXPECT_EQ(px >> 24, 0xFFu);
+            for (int shift : {16, 8, 0})
+                EXPECT_NEAR(int((px >> shift) & 0xFF), int((want >> shift) & 0xFF), 3);
+        }
+    }
+}
+
+TEST(ImageCodecs, RefusalsSayWhy) {
+    std::vector<uint8_t> dds = {'D', 'D', 'S', ' ', 124, 0, 0, 0};
+    dds.resize(128);
+    std::vector<uint8_t> junk(64, 0x11);
+    std::vector<uint8_t> cutJpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0, 16};
+    auto big = FileBytes(plat::ImageWriteTga, Pattern(40, 2));
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        int maxDimension;
+        const char* reason;
+    } cases[] = {
+        {"dds", dds, 16384, "DDS"},
+        {"junk", junk, 16384, "unknown image format"},
+        {"empty", {}, 16384, "empty"},
+        {"jpeg without image", cutJpeg, 16384, "JPEG"},
+        {"larger than allowed", big, 32, "too large"},
+    };
+    for (const auto& c : cases) {
+        plat::Image out;
+        std::string error;
+        EXPECT_FALSE(plat::ImageDecode(c.bytes.data(), c.bytes.size(), out, &error, c.maxDimension))
+            << c.what;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+        EXPECT_TRUE(out.argb.empty()) << c.what;
+    }
+}
+
+TEST(ImageCodecs, NormalMapFollowsTheLuminanceSlope) {
+    // Brightness rises to the right (wrapping at the edge): inner normals lean
+    // left (red below the middle), none lean up or down.
+    plat::Image ramp;
+    ramp.width = 4;
+    ramp.height = 2;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            ramp.argb.push_back(0xFF000000u | 0x010101u * (x * 80));
+    plat::Image n;
+    ASSERT_TRUE(plat::ImageNormalMap(ramp, 1.0f, n));
+    ASSERT_EQ(n.argb.size(), 8u);
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            uint32_t px = n.argb[y * 4 + x];
+            int red = (px >> 16) & 0xFF, green = (px >> 8) & 0xFF, blue = px & 0xFF;
+            EXPECT_EQ(px >> 24, 0xFFu);
+            EXPECT_EQ(green, 128);
+            if (x == 1 || x == 2) {
+                EXPECT_LT(red, 128);
+            } else {
+                EXPECT_GT(red, 128); // the wrap is a drop
+            }
+            EXPECT_GT(blue, 128);
+        }
+    }
+    plat::Image empty;
+    EXPECT_FALSE(plat::ImageNormalMap(empty, 1.0f, n));
+}
+
+} // namespace
