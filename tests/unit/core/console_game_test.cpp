@@ -1,0 +1,191 @@
+// The game's console commands and core variables.
+#include "unit/core/console_fixture.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+using contest::ConsoleTest;
+using contest::Log;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+class ConsoleGameTest : public ConsoleTest {
+  protected:
+    void SetUp() override {
+        ConsoleTest::SetUp();
+        CON_RegisterGameCommands();
+        CON_RegisterCoreVars();
+    }
+};
+
+} // namespace
+
+TEST_F(ConsoleGameTest, CommandListInRegistrationOrder) {
+    EXPECT_EQ(Run({"cmdlist"}),
+              (Lines{"cmdlist\n", "vars\n", "echo\n", "set\n", "quit\n", "clear\n", "extendconsole\n",
+                     "minimizeconsole\n", "exec\n", "setGammaRamp\n", "snd_addGameTune\n",
+                     "generateterrain\n", "telltimesurvived\n", "setresourcepaq\n", "loadtexture\n",
+                     "openurl\n", "sndfreqadjustment\n", "17 commands\n"}));
+}
+
+TEST_F(ConsoleGameTest, CoreVariablesInOrderWithDefaults) {
+    const std::pair<const char*, const char*> want[] = {
+        {"version", "0.7"},
+        {"con_monoFont", "1"},
+        {"cv_silentloads", "1"},
+        {"cv_terrainFilter", "1"},
+        {"cv_bodiesFade", "1"},
+        {"cv_uiTransparency", "1"},
+        {"cv_uiPointFilterPanels", "0"},
+        {"cv_enableMousePointAndClickMovement", "0"},
+        {"cv_verbose", "0"},
+        {"cv_terrainBodiesTransparency", "0"},
+        {"cv_uiSmallIndicators", "0"},
+        {"cv_aimEnhancementFade", "0.7"},
+        {"cv_friendlyFire", "0"},
+        {"cv_showFPS", "0"},
+        {"cv_padAimDistMul", "96"},
+    };
+    ConsoleVar* v = g_console->vars;
+    for (const auto& [name, text] : want) {
+        ASSERT_NE(v, nullptr) << name;
+        EXPECT_STREQ(v->name, name);
+        EXPECT_STREQ(v->text, text);
+        v = v->next;
+    }
+    EXPECT_EQ(v, nullptr);
+    EXPECT_FLOAT_EQ(cv_aimEnhancementFade->number, 0.7f);
+    EXPECT_FLOAT_EQ(cv_padAimDistMul->number, 96.0f);
+    // Registering again puts the defaults back on the same nodes.
+    ConsoleVar* verbose = cv_verbose;
+    Run({"cv_verbose 1"});
+    CON_RegisterCoreVars();
+    EXPECT_EQ(cv_verbose, verbose);
+    EXPECT_FLOAT_EQ(cv_verbose->number, 0.0f);
+}
+
+TEST_F(ConsoleGameTest, UsageLinesOnWrongArgumentCounts) {
+    struct Case {
+        const char* line;
+        Lines log;
+    };
+    const Case cases[] = {
+        {"loadtexture", {"loadtexture <texturefileid>\n"}},
+        {"loadtexture a b", {"loadtexture <texturefileid>\n"}},
+        {"setresourcepaq", {"setresourcepaq <resourcepaq>\n"}},
+        {"openurl a b", {"openurl <url>\n"}},
+        {"snd_addGameTune", {"snd_addGameTune <tuneName.ogg>\n"}},
+        {"setGammaRamp",
+         {"setGammaRamp <scalar > 0>\n",
+          "Command adjusts gamma ramp linearly by multiplying with given scalar\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(Run({c.line}), c.log);
+    }
+    EXPECT_TRUE(engine.configLog.empty());
+}
+
+TEST_F(ConsoleGameTest, GammaTakesAnyNumberWordsBeingZero) {
+    struct Case {
+        const char* line;
+        float gamma;
+        const char* log;
+    };
+    const Case cases[] = {
+        {"setGammaRamp 1.5", 1.5f, "Gamma ramp regenerated and multiplied with 1.500000\n"},
+        {"setGammaRamp 0", 0.0f, "Gamma ramp regenerated and multiplied with 0.000000\n"},
+        {"setGammaRamp bright", 0.0f, "Gamma ramp regenerated and multiplied with 0.000000\n"},
+        {"setGammaRamp -2", -2.0f, "Gamma ramp regenerated and multiplied with -2.000000\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(Run({c.line}), (Lines{c.log}));
+        EXPECT_FLOAT_EQ(engine.config[ECFG_GAMMA].x.f, c.gamma);
+    }
+}
+
+TEST_F(ConsoleGameTest, ResourceArchiveMustExist) {
+    fs::path dir = fs::temp_directory_path() / ("con_paq_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::string paq = (dir / "extra.paq").string();
+    EXPECT_EQ(Run({("setresourcepaq " + paq).c_str()}), (Lines{"File '" + paq + "' not found.\n"}));
+    EXPECT_EQ(engine.config.count(ECFG_RESOURCE_ARCHIVE), 0u);
+    std::ofstream(paq) << "x";
+    EXPECT_EQ(Run({("setresourcepaq " + paq).c_str()}), (Lines{"Set resource paq to '" + paq + "'\n"}));
+    fs::remove_all(dir);
+}
+
+TEST_F(ConsoleGameTest, CommandsReachTheirSubsystems) {
+    static std::vector<std::string> calls;
+    calls.clear();
+    g_gameCommandHooks.loadTextureAs = [](const char* name, const char* path) {
+        calls.push_back(std::string("tex ") + name + " " + path);
+        return 3;
+    };
+    g_gameCommandHooks.loadTune = [](const char* path) {
+        calls.push_back(std::string("tune ") + path);
+        return std::string(path) == "music\\bad.ogg" ? -1 : 4;
+    };
+    g_gameCommandHooks.addGameTune = [](int id) { calls.push_back("add " + std::to_string(id)); };
+    g_gameCommandHooks.generateTerrain = [] { calls.push_back("terrain"); };
+    g_gameCommandHooks.currentScoreTimeMs = [] { return int32_t(12999); };
+    uint8_t freq = 1;
+    g_gameCommandHooks.soundFreqAdjust = &freq;
+
+    Lines log =
+        Run({"loadtexture ter\\a.jpg", "snd_addGameTune x.ogg", "snd_addGameTune bad.ogg",
+             "generateterrain extra", "telltimesurvived extra", "sndfreqadjustment", "sndfreqadjustment x"});
+    EXPECT_EQ(calls, (Lines{"tex ter\\a.jpg ter\\a.jpg", "tune music\\x.ogg", "add 4", "tune music\\bad.ogg",
+                            "terrain"}));
+    EXPECT_EQ(log, (Lines{"Survived: 12 seconds.\n", "Sound frequency adjustment is now disabled.\n",
+                          "Sound frequency adjustment is now enabled.\n"}));
+    EXPECT_EQ(freq, 1);
+}
+
+TEST_F(ConsoleGameTest, AutoexecSettingVerboseTakesEffect) {
+    fs::path script = fs::temp_directory_path() / ("con_autoexec_" + std::to_string(getpid()) + ".txt");
+    std::ofstream(script) << "// start-up settings\r\ncv_verbose 1\r\n";
+    Run({("exec " + script.string()).c_str()});
+    EXPECT_NE(cv_verbose->number, 0.0f);
+    fs::remove(script);
+}
+
+TEST_F(ConsoleGameTest, OpenUrlPassesTheAddressAsOneArgument) {
+    fs::path dir = fs::temp_directory_path() / ("con_url_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::path out = dir / "args";
+    {
+        std::ofstream opener(dir / "xdg-open");
+        opener << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done > '" << out.string()
+               << ".tmp'\n/bin/mv '" << out.string() << ".tmp' '" << out.string() << "'\n";
+    }
+    fs::permissions(dir / "xdg-open", fs::perms::owner_all);
+    const char* oldPath = getenv("PATH");
+    std::string savedPath = oldPath ? oldPath : "";
+    setenv("PATH", dir.c_str(), 1);
+
+    const std::string url = "http://example.invalid/a;touch${IFS}x&b=$(id)|'q'";
+    EXPECT_EQ(Run({("openurl " + url).c_str()}), (Lines{"Launching web browser..\n"}));
+    for (int i = 0; i < 500 && !fs::exists(out); i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream f(out);
+    std::stringstream got;
+    got << f.rdbuf();
+    EXPECT_EQ(got.str(), "[" + url + "]");
+
+    const Lines failed{"Failed to launch web browser.\n"};
+    EXPECT_EQ(Run({"openurl --help"}), failed);                             // would be read as an option
+    EXPECT_EQ(Run({("openurl " + std::string(260, 'u')).c_str()}), failed); // too long
+    setenv("PATH", (dir / "none").c_str(), 1);
+    EXPECT_EQ(Run({"openurl http://example.invalid/"}), failed); // no opener
+    setenv("PATH", savedPath.c_str(), 1);
+    fs::remove_all(dir);
+}
