@@ -1,5 +1,6 @@
 // The real window backend turns SDL events into window messages. SDL's
-// offscreen video driver gives a window without a display.
+// offscreen video driver gives a window without a display (run with the
+// render tests: the GL driver underneath keeps memory a leak checker reports).
 #include <gtest/gtest.h>
 
 #include "platform/plat_window.h"
