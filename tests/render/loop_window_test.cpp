@@ -137,4 +137,13 @@ TEST_F(SdlWindowTest, MouseButtonsAndWheel) {
                                               {plat::WMSG_MOUSEWHEEL, -120, 0}}));
 }
 
+TEST_F(SdlWindowTest, OnlyAFullscreenWindowKeepsTheScreenSaverOff) {
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled()); // the fixture's window is windowed
+    plat::DestroyMainWindow();
+    plat::WindowDesc desc;
+    desc.windowed = false;
+    ASSERT_TRUE(plat::CreateMainWindow(desc)) << SDL_GetError();
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+}
+
 } // namespace
