@@ -2,8 +2,13 @@
 #pragma once
 #include "drusk.h"
 
+#include "../platform/plat_gfx.h"
+
 namespace drusk {
 
+enum { BATCH_VERTICES = 256 };
+
+// Initial quad state and the atlas cell tables.
 void ResetDrawState();
 
 void FillScreen(float r, float g, float b, float a);
@@ -36,5 +41,18 @@ void SubmitVerticesTransformedColor(const ScreenVertex* v, int count, const floa
 bool DrawQuadPoints(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3);
 
 bool InBatch();
+// Vertices waiting in the open batch.
+int QueuedVertexCount();
+
+// One colour component as the device wants it: (int)(c x 255), low 8 bits.
+uint32_t ColorByte(float c);
+uint32_t ColorArgb(float r, float g, float b, float a);
+
+// Current corner colour (0..3) of the quad state.
+uint32_t CornerColor(int corner);
+
+// Test aid: sees every primitive handed to the device, before it is drawn.
+using DrawObserver = void (*)(plat::GfxPrimitive prim, const ScreenVertex* vertices, int count, void* user);
+void SetDrawObserver(DrawObserver observer, void* user);
 
 } // namespace drusk

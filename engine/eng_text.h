@@ -7,6 +7,8 @@
 
 namespace drusk {
 
+enum { BUILTIN_FONT_WIDTH = 512, BUILTIN_FONT_HEIGHT = 496 };
+
 void ResetTextState();
 // Copies the small-font widths from the archive entry "load\smallFnt.dat".
 void LoadSmallFontWidths();

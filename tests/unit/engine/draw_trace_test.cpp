@@ -1,0 +1,74 @@
+// The DRUSK_TRACE record of what each frame drew.
+#include "draw_fixture.h"
+
+#include "engine/eng_trace.h"
+
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class TraceTest : public drawtest::DrawTest {
+  protected:
+    void SetUp() override {
+        path = ::testing::TempDir() + "drusk_trace_" + std::to_string(getpid()) + ".txt";
+        testsupport::SetHook("DRUSK_TRACE", path.c_str());
+        DrawTest::SetUp();
+    }
+    void TearDown() override {
+        DrawTest::TearDown();
+        testsupport::SetHook("DRUSK_TRACE", nullptr);
+        drusk::ResetTraceState(); // closes the file
+        std::remove(path.c_str());
+    }
+    std::string path;
+};
+
+TEST_F(TraceTest, TextAndQuadsAreListedPerFrame) {
+    ASSERT_TRUE(drusk::g_traceOn);
+    const float xy[2] = {10, 20};
+    const float red[4] = {1, 0, 0, 0.5f};
+    engine->FillRect(xy, 30, 40, red);
+    engine->SetConfigVar(ECFG_TEXT_SCALE, CV_Float(0.5f));
+    engine->DrawText(1.5f, 2, "a\\b\n\xE4");
+    ASSERT_TRUE(plat::GfxPresent());
+
+    plat::GfxTexture* tex = plat::GfxCreateTexture(4, 4, plat::FMT_A8R8G8B8, false);
+    plat::GfxSetTexture(0, tex);
+    engine->SetColor(0, 0, 1, 1);
+    engine->DrawQuadPoints(5, 1, 9, 3, 7, 8, 2, 4);
+    engine->EndBatch();
+    plat::GfxReleaseTexture(tex);
+    drusk::TraceFlush();
+
+    EXPECT_EQ(ReadAll(path), "frame 0\n"
+                             "quad 10 20 30 40 7FFF0000 <none>\n"
+                             "text builtin 1.5 2 7FFF0000 0.5 a\\\\b\\n\\xE4\n"
+                             "frame 1\n"
+                             "quad 2 1 7 7 FF0000FF <unknown>\n");
+}
+
+TEST_F(TraceTest, NothingIsListedWhileDrawingIsSuppressed) {
+    engine->SetConfigVar(ECFG_SUPPRESS_DRAWING, CV_Bool(true));
+    engine->DrawQuad(0, 0, 1, 1);
+    engine->DrawText(0, 0, "x");
+    drusk::TraceFlush();
+    EXPECT_EQ(ReadAll(path), "");
+}
+
+TEST(TraceOff, NoTraceWithoutTheHook) {
+    testsupport::UseNullBackends();
+    testsupport::SetHook("DRUSK_TRACE", nullptr);
+    drusk::ResetTraceState();
+    EXPECT_FALSE(drusk::g_traceOn);
+}
+
+} // namespace
