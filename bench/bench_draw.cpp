@@ -7,6 +7,7 @@
 #include "engine/drusk.h"
 #include "engine/eng_device.h"
 #include "engine/eng_draw.h"
+#include "engine/eng_loop.h"
 #include "platform/plat_env.h"
 #include "platform/plat_gfx.h"
 
@@ -26,14 +27,18 @@ EngineInterface* StartEngine(bool null) {
     return DRUSK__GetInterface();
 }
 
+void StopEngine(EngineInterface* e) {
+    drusk::ReleaseDevice();
+    drusk::DestroyMainWindow();
+    e->Release();
+}
+
 void BM_DrawQuadNull(benchmark::State& state) {
     EngineInterface* e = StartEngine(true);
-    plat::GfxPresentParams params;
-    if (!e || !plat::GfxCreateDevice(params)) {
+    if (!e || !drusk::CreateDevice()) {
         state.SkipWithError("no null device");
         return;
     }
-    drusk::SetDeviceReady(true);
     e->SetColor(1, 0.5f, 0.25f, 1);
     e->BeginBatch();
     float x = 0;
@@ -44,29 +49,23 @@ void BM_DrawQuadNull(benchmark::State& state) {
     e->EndBatch();
     state.SetItemsProcessed(state.iterations());
     state.counters["quads/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    drusk::SetDeviceReady(false);
-    plat::GfxReleaseDevice();
-    e->Release();
+    StopEngine(e);
 }
 BENCHMARK(BM_DrawQuadNull);
 
 void BM_DrawQuadRotatedNull(benchmark::State& state) {
     EngineInterface* e = StartEngine(true);
-    plat::GfxPresentParams params;
-    if (!e || !plat::GfxCreateDevice(params)) {
+    if (!e || !drusk::CreateDevice()) {
         state.SkipWithError("no null device");
         return;
     }
-    drusk::SetDeviceReady(true);
     e->SetRotation(0.3f);
     e->BeginBatch();
     for (auto _ : state)
         e->DrawQuad(100, 100, 16, 24);
     e->EndBatch();
     state.counters["quads/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    drusk::SetDeviceReady(false);
-    plat::GfxReleaseDevice();
-    e->Release();
+    StopEngine(e);
 }
 BENCHMARK(BM_DrawQuadRotatedNull);
 
@@ -84,7 +83,7 @@ void BM_TexturedFrameGl(benchmark::State& state) {
     e->SetConfigVar(ECFG_SCREEN_BPP, CV_Int(32));
     if (!drusk::CreateDevice()) {
         state.SkipWithError("no OpenGL device (run under a display)");
-        e->Release();
+        StopEngine(e);
         return;
     }
     plat::GfxTexture* tex = plat::GfxCreateTexture(64, 64, plat::FMT_A8R8G8B8, false);
@@ -106,8 +105,7 @@ void BM_TexturedFrameGl(benchmark::State& state) {
     }
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     plat::GfxReleaseTexture(tex);
-    drusk::ReleaseDevice();
-    e->Release();
+    StopEngine(e);
 }
 BENCHMARK(BM_TexturedFrameGl)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

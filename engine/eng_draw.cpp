@@ -18,8 +18,8 @@ namespace {
 constexpr float kPi = 3.14159265358979323846f;
 constexpr float kQuarterPi = kPi / 4.0f;
 
-ScreenVertex g_batch[BATCH_VERTICES];
-int g_queued = 0; // 0..256
+ScreenVertex* const g_batch = BatchVertices(); // the device's 256 vertices
+int g_queued = 0;                              // 0..256
 bool g_inBatch = false;
 
 // Corner k's template: z, rhw, colour and texture coordinate; x and y are
@@ -67,13 +67,13 @@ void FillAtlas(float (*table)[2], int n) {
 // do not fit behind those already queued. False when there is still no room
 // (the flush could not lock the buffer again).
 bool MakeRoom(int n) {
-    if (g_queued + n <= BATCH_VERTICES) return true;
+    if (g_queued + n <= BATCH_VERTEX_CAPACITY) return true;
     FlushBatch();
-    return g_queued + n <= BATCH_VERTICES;
+    return g_queued + n <= BATCH_VERTEX_CAPACITY;
 }
 
 void FlushWhenFull() {
-    if (g_queued >= BATCH_VERTICES) FlushBatch();
+    if (g_queued >= BATCH_VERTEX_CAPACITY) FlushBatch();
 }
 
 // Opens a batch for the quad operations; false when they must queue nothing.
@@ -121,7 +121,7 @@ bool QueueVertices(const ScreenVertex* v, int count, const float* offset, const 
                    const uint32_t* colour, VertexMode mode) {
     if (Suppressed()) return true;
     if (!g_inBatch || !IsDeviceReady()) return false;
-    if (!v || !offset || count <= 0 || count > BATCH_VERTICES) return false;
+    if (!v || !offset || count <= 0 || count > BATCH_VERTEX_CAPACITY) return false;
     if (mode == TRANSFORM && !m) return false;
     if (!MakeRoom(count)) return false;
     ScreenVertex* out = g_batch + g_queued;

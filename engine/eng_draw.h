@@ -6,8 +6,6 @@
 
 namespace drusk {
 
-enum { BATCH_VERTICES = 256 };
-
 // Initial quad state and the atlas cell tables.
 void ResetDrawState();
 

@@ -74,20 +74,14 @@ class Engine final : public EngineInterface {
     }
     bool MakeNormalMap(int textureIndex) override { return drusk::MakeNormalMap(textureIndex); }
     bool LoadTexture(const char* name, const char* path) override { return drusk::LoadTexture(name, path); }
-    bool SaveTexture(int textureIndex, const char* path) override {
-        return drusk::SaveTexture(textureIndex, path);
-    }
+    bool SaveTexture(int textureIndex, const char* path) override { return drusk::SaveTexture(textureIndex, path); }
     void DestroyTexture(int textureIndex) override { drusk::DestroyTexture(textureIndex); }
     int GetTextureIndex(const char* name) override { return drusk::GetTextureIndex(name); }
     void BindTexture(int textureIndex, int stage) override { drusk::BindTexture(textureIndex, stage); }
     void FillScreen(float r, float g, float b, float a) override { drusk::FillScreen(r, g, b, a); }
-    void FillRect(const float* xy, float w, float h, const float* rgba) override {
-        drusk::FillRect(xy, w, h, rgba);
-    }
+    void FillRect(const float* xy, float w, float h, const float* rgba) override { drusk::FillRect(xy, w, h, rgba); }
     void DrawRectOutline(const float* xy, float w, float h) override { drusk::DrawRectOutline(xy, w, h); }
-    bool DrawCircleFilled(float x, float y, float radius) override {
-        return drusk::DrawCircleFilled(x, y, radius);
-    }
+    bool DrawCircleFilled(float x, float y, float radius) override { return drusk::DrawCircleFilled(x, y, radius); }
     bool DrawCircleOutline(float x, float y, float radius) override {
         return drusk::DrawCircleOutline(x, y, radius);
     }
@@ -114,8 +108,7 @@ class Engine final : public EngineInterface {
     }
     bool DrawQuad(float x, float y, float w, float h) override { return drusk::DrawQuad(x, y, w, h); }
     void DrawQuadV(const float* xy, float w, float h) override { drusk::DrawQuadV(xy, w, h); }
-    bool SubmitVerticesTransformed(const ScreenVertex* v, int count, const float* offset,
-                                   float* matrix) override {
+    bool SubmitVerticesTransformed(const ScreenVertex* v, int count, const float* offset, float* matrix) override {
         return drusk::SubmitVerticesTransformed(v, count, offset, matrix);
     }
     bool SubmitVerticesOffset(const ScreenVertex* v, int count, const float* offset) override {
@@ -129,8 +122,7 @@ class Engine final : public EngineInterface {
                                         const uint32_t* colour) override {
         drusk::SubmitVerticesTransformedColor(v, count, offset, matrix, colour);
     }
-    bool DrawQuadPoints(float x0, float y0, float x1, float y1, float x2, float y2, float x3,
-                        float y3) override {
+    bool DrawQuadPoints(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3) override {
         return drusk::DrawQuadPoints(x0, y0, x1, y1, x2, y2, x3, y3);
     }
     void DrawText(float x, float y, const char* text) override { drusk::DrawText(x, y, text); }
@@ -143,9 +135,7 @@ class Engine final : public EngineInterface {
         va_end(ap);
         if (n >= 0) drusk::DrawText(x, y, buf);
     }
-    bool DrawTextSmall(float x, float y, const char* text) override {
-        return drusk::DrawTextSmall(x, y, text);
-    }
+    bool DrawTextSmall(float x, float y, const char* text) override { return drusk::DrawTextSmall(x, y, text); }
     void DrawTextSmallF(float x, float y, const char* format, ...) override {
         char buf[512];
         va_list ap;

@@ -7,6 +7,7 @@
 #include "engine/eng_config.h"
 #include "engine/eng_device.h"
 #include "engine/eng_draw.h"
+#include "engine/eng_loop.h"
 #include "platform/plat_gfx.h"
 #include "support/null_env.h"
 
@@ -17,6 +18,8 @@ namespace drawtest {
 struct DrawRecord {
     plat::GfxPrimitive prim;
     std::vector<ScreenVertex> vertices;
+    plat::GfxTexture* texture; // stage 0 at the time of the draw
+    uint32_t minFilter;
 };
 
 class DrawTest : public ::testing::Test {
@@ -25,22 +28,24 @@ class DrawTest : public ::testing::Test {
         testsupport::UseNullBackends(16, Faults());
         engine = DRUSK__GetInterface();
         ASSERT_NE(engine, nullptr);
-        plat::GfxPresentParams params;
-        ASSERT_TRUE(plat::GfxCreateDevice(params));
-        drusk::SetDeviceReady(true);
+        ASSERT_TRUE(drusk::CreateDevice());
+        ASSERT_TRUE(drusk::IsDeviceReady());
         plat::GfxResetStats();
         drusk::SetDrawObserver(&Record, this);
     }
     void TearDown() override {
         drusk::SetDrawObserver(nullptr, nullptr);
-        drusk::SetDeviceReady(false);
-        plat::GfxReleaseDevice();
+        drusk::ReleaseDevice();
+        drusk::DestroyMainWindow();
         if (engine) engine->Release();
+        testsupport::SetHook("DRUSK_DEVICE_FAULTS", "");
     }
     virtual const char* Faults() { return ""; }
 
     static void Record(plat::GfxPrimitive prim, const ScreenVertex* v, int count, void* user) {
-        static_cast<DrawTest*>(user)->draws.push_back({prim, std::vector<ScreenVertex>(v, v + count)});
+        static_cast<DrawTest*>(user)->draws.push_back({prim, std::vector<ScreenVertex>(v, v + count),
+                                                       plat::GfxGetTexture(0),
+                                                       plat::GfxGetStageState(0, plat::TSS_MINFILTER)});
     }
 
     // Every quad-list vertex drawn so far, in order.

@@ -1,6 +1,7 @@
 // The DRUSK_TRACE record of what each frame drew.
 #include "draw_fixture.h"
 
+#include "engine/eng_texture.h"
 #include "engine/eng_trace.h"
 
 #include <fstream>
@@ -47,13 +48,28 @@ TEST_F(TraceTest, TextAndQuadsAreListedPerFrame) {
     engine->DrawQuadPoints(5, 1, 9, 3, 7, 8, 2, 4);
     engine->EndBatch();
     plat::GfxReleaseTexture(tex);
+    ASSERT_TRUE(drusk::CreateRenderTexture("ground tex", 8, 8));
+    engine->BindTexture(drusk::GetTextureIndex("ground tex"), 0);
+    engine->DrawQuad(-1, 0.25f, 2, 3);
+    engine->DrawText(0, 0, "font");
+    engine->EndBatch();
     drusk::TraceFlush();
 
     EXPECT_EQ(ReadAll(path), "frame 0\n"
                              "quad 10 20 30 40 7FFF0000 <none>\n"
                              "text builtin 1.5 2 7FFF0000 0.5 a\\\\b\\n\\xE4\n"
                              "frame 1\n"
-                             "quad 2 1 7 7 FF0000FF <unknown>\n");
+                             "quad 2 1 7 7 FF0000FF <unknown>\n"
+                             "quad -1 0.25 2 3 FF0000FF ground tex\n"
+                             "text builtin 0 0 FF0000FF 0.5 font\n");
+    // Glyph quads are listed under their text only; the font shows by name.
+    engine->SetConfigVar(ECFG_TEXT_KEEP_TEXTURE, CV_Bool(true));
+    engine->DrawText(0, 0, "x");
+    engine->DrawQuad(0, 0, 1, 1);
+    engine->EndBatch();
+    drusk::TraceFlush();
+    EXPECT_NE(ReadAll(path).find("text builtin 0 0 FF0000FF 0.5 x\nquad 0 0 1 1 FF0000FF <font>\n"),
+              std::string::npos);
 }
 
 TEST_F(TraceTest, NothingIsListedWhileDrawingIsSuppressed) {
