@@ -78,8 +78,8 @@ void DrawText(float x, float y, const char* text) {
     const float lineHeight = 28.0f * scale;
     float cx = x, cy = y;
     bool overprint = false;
-    const uint8_t cellA = g_glyphMap['a'], cellO = g_glyphMap['o'];
-    const uint8_t cellDot = g_glyphMap['.'], cellQuote = g_glyphMap['"'];
+    const uint8_t cellA = g_glyphMap[uint8_t('a')], cellO = g_glyphMap[uint8_t('o')];
+    const uint8_t cellDot = g_glyphMap[uint8_t('.')], cellQuote = g_glyphMap[uint8_t('"')];
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
         switch (*p) {
         case '\n':
