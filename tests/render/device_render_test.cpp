@@ -1,0 +1,358 @@
+// The OpenGL device on a real window (run under Xvfb).
+#include <gtest/gtest.h>
+
+#include "engine/drusk.h"
+#include "platform/plat_env.h"
+#include "platform/plat_gfx.h"
+#include "platform/plat_window.h"
+#include "support/bmp_read.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace plat;
+
+const int W = 64;
+const int H = 48;
+
+void UseRealVideo() {
+    unsetenv("DRUSK_VIDEO");
+    unsetenv("DRUSK_DEVICE_FAULTS");
+    setenv("SDL_VIDEODRIVER", "x11", 0);
+    setenv("DRUSK_MSGBOX", "ok", 1);
+    ReloadHooks();
+}
+
+uint32_t Channel(uint32_t argb, int shift) {
+    return (argb >> shift) & 0xFF;
+}
+
+// Colours within a few steps of each other, channel by channel.
+::testing::AssertionResult Near(uint32_t got, uint32_t want, int tolerance = 2) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        int d = static_cast<int>(Channel(got, shift)) - static_cast<int>(Channel(want, shift));
+        if (d < -tolerance || d > tolerance) {
+            char buf[64];
+            std::snprintf(buf, sizeof(buf), "got %08X, want %08X", got, want);
+            return ::testing::AssertionFailure() << buf;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class GlDeviceTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        UseRealVideo();
+        WindowDesc d;
+        d.title = "device render test";
+        d.width = W;
+        d.height = H;
+        d.windowed = true;
+        ASSERT_TRUE(CreateMainWindow(d));
+        GfxPresentParams p;
+        p.width = W;
+        p.height = H;
+        p.format = FMT_X8R8G8B8;
+        ASSERT_TRUE(GfxProbe());
+        ASSERT_TRUE(GfxCreateDevice(p));
+        // The engine's fixed states.
+        GfxSetRenderState(RS_ALPHATEST, 1);
+        GfxSetRenderState(RS_ALPHAFUNC, CMP_GREATEREQUAL);
+        GfxSetRenderState(RS_ALPHAREF, 4);
+        GfxSetRenderState(RS_ALPHABLEND, 0);
+        GfxSetRenderState(RS_SRCBLEND, BLEND_SRCALPHA);
+        GfxSetRenderState(RS_DESTBLEND, BLEND_INVSRCALPHA);
+        Stage(0, TOP_MODULATE, TA_TEXTURE, TA_DIFFUSE, TOP_MODULATE, TA_TEXTURE, TA_DIFFUSE);
+        Stage(1, TOP_DISABLE, 0, 0, TOP_DISABLE, 0, 0);
+        for (int s = 0; s < 2; ++s) {
+            GfxSetStageState(s, TSS_MINFILTER, TEXF_POINT);
+            GfxSetStageState(s, TSS_MAGFILTER, TEXF_POINT);
+        }
+    }
+    void TearDown() override {
+        for (GfxTexture* t : textures)
+            GfxReleaseTexture(t);
+        GfxReleaseDevice();
+        DestroyMainWindow();
+    }
+
+    static void Stage(int s, uint32_t cop, uint32_t c1, uint32_t c2, uint32_t aop, uint32_t a1, uint32_t a2) {
+        GfxSetStageState(s, TSS_COLOROP, cop);
+        GfxSetStageState(s, TSS_COLORARG1, c1);
+        GfxSetStageState(s, TSS_COLORARG2, c2);
+        GfxSetStageState(s, TSS_ALPHAOP, aop);
+        GfxSetStageState(s, TSS_ALPHAARG1, a1);
+        GfxSetStageState(s, TSS_ALPHAARG2, a2);
+    }
+
+    GfxTexture* Texture(int w, int h, const std::vector<uint32_t>& px, bool target = false) {
+        GfxTexture* t = GfxCreateTexture(w, h, target ? FMT_X8R8G8B8 : FMT_A8R8G8B8, target);
+        EXPECT_NE(t, nullptr);
+        if (t) {
+            textures.push_back(t);
+            if (!px.empty()) EXPECT_TRUE(GfxWriteTexture(t, px.data(), w, h));
+        }
+        return t;
+    }
+
+    static void Quad(float x, float y, float w, float h, uint32_t colour, float u0 = 0, float v0 = 0,
+                     float u1 = 1, float v1 = 1) {
+        ScreenVertex v[4] = {{x, y, 0.5f, 1.0f, colour, u0, v0},
+                             {x + w, y, 0.5f, 1.0f, colour, u1, v0},
+                             {x + w, y + h, 0.5f, 1.0f, colour, u1, v1},
+                             {x, y + h, 0.5f, 1.0f, colour, u0, v1}};
+        ASSERT_TRUE(GfxDraw(PRIM_QUADLIST, v, 4));
+    }
+
+    // Presents and reads the presented frame.
+    static std::vector<uint32_t> Frame() {
+        EXPECT_TRUE(GfxPresent());
+        std::vector<uint32_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(GfxReadFrontBuffer(px, &w, &h));
+        EXPECT_EQ(w, W);
+        EXPECT_EQ(h, H);
+        return px;
+    }
+
+    std::vector<GfxTexture*> textures;
+};
+
+// A quad with whole-number corners covers exactly the pixels from its
+// top-left corner up to, not including, its bottom-right one, counted from
+// the top row, on the back buffer and on a render texture alike.
+TEST_F(GlDeviceTest, QuadsCoverExactPixelsFromTheTop) {
+    GfxTexture* rt = Texture(16, 12, {}, true);
+    for (GfxTexture* target : {static_cast<GfxTexture*>(nullptr), rt}) {
+        SCOPED_TRACE(target ? "render texture" : "back buffer");
+        ASSERT_TRUE(GfxSetRenderTarget(target));
+        ASSERT_TRUE(GfxClear(0xFF000000u));
+        Quad(2, 3, 4, 5, 0xFFFF0000u);
+        std::vector<uint32_t> px;
+        int w = 0, h = 0;
+        if (target) {
+            ASSERT_TRUE(GfxReadTexture(target, px, &w, &h));
+        } else {
+            px = Frame();
+            w = W;
+            h = H;
+        }
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                bool inside = x >= 2 && x < 6 && y >= 3 && y < 8;
+                ASSERT_EQ(px[static_cast<size_t>(y) * w + x], inside ? 0xFFFF0000u : 0xFF000000u)
+                    << "x " << x << " y " << y;
+            }
+    }
+}
+
+// Pixel centres sit on whole coordinates: a quad from -0.5 copies a texture
+// texel for texel even with linear filtering.
+TEST_F(GlDeviceTest, TexelsMapToPixels) {
+    std::vector<uint32_t> img(4 * 4);
+    for (int i = 0; i < 16; ++i)
+        img[i] = 0xFF000000u | (static_cast<uint32_t>(i * 16) << 16) | (255u - i * 16);
+    GfxTexture* t = Texture(4, 4, img);
+    GfxSetTexture(0, t);
+    for (uint32_t filter : {static_cast<uint32_t>(TEXF_POINT), static_cast<uint32_t>(TEXF_LINEAR)}) {
+        SCOPED_TRACE(filter);
+        GfxSetStageState(0, TSS_MINFILTER, filter);
+        GfxSetStageState(0, TSS_MAGFILTER, filter);
+        ASSERT_TRUE(GfxClear(0xFF000000u));
+        Quad(-0.5f, -0.5f, 4, 4, 0xFFFFFFFFu);
+        std::vector<uint32_t> px = Frame();
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                EXPECT_TRUE(Near(px[static_cast<size_t>(y) * W + x], img[y * 4 + x], 1)) << x << "," << y;
+    }
+}
+
+TEST_F(GlDeviceTest, StageCombineOperations) {
+    const uint32_t tex0 = 0x80C04020u; // a 0x80, r 0xC0, g 0x40, b 0x20
+    const uint32_t tex1 = 0xFF808080u;
+    const uint32_t diffuse = 0xFF8040FFu;
+    GfxTexture* t0 = Texture(1, 1, {tex0});
+    GfxTexture* t1 = Texture(1, 1, {tex1});
+    // A normal pointing straight out of the screen and a light along it.
+    GfxTexture* normal = Texture(1, 1, {0xFF8080FFu});
+    GfxSetRenderState(RS_TEXTUREFACTOR, 0x008080FFu);
+    struct Case {
+        const char* name;
+        GfxTexture* stage0;
+        uint32_t op0[6];
+        uint32_t op1[6];
+        uint32_t want;
+    } cases[] = {
+        {"modulate",
+         t0,
+         {TOP_MODULATE, TA_TEXTURE, TA_DIFFUSE, TOP_MODULATE, TA_TEXTURE, TA_DIFFUSE},
+         {TOP_DISABLE, 0, 0, TOP_DISABLE, 0, 0},
+         0x80601020u},
+        {"select diffuse",
+         t0,
+         {TOP_SELECTARG2, 0, TA_DIFFUSE, TOP_SELECTARG2, 0, TA_DIFFUSE},
+         {TOP_DISABLE, 0, 0, TOP_DISABLE, 0, 0},
+         diffuse},
+        {"select texture",
+         t0,
+         {TOP_SELECTARG1, TA_TEXTURE, 0, TOP_SELECTARG1, TA_TEXTURE, 0},
+         {TOP_DISABLE, 0, 0, TOP_DISABLE, 0, 0},
+         tex0},
+        {"add",
+         t0,
+         {TOP_ADD, TA_TEXTURE, TA_DIFFUSE, TOP_MODULATE, TA_TEXTURE, TA_DIFFUSE},
+         {TOP_DISABLE, 0, 0, TOP_DISABLE, 0, 0},
+         0x80FF80FFu},
+        {"untextured is white",
+         nullptr,
+         {TOP_MODULATE, TA_TEXTURE, TA_DIFFUSE, TOP_MODULATE, TA_TEXTURE, TA_DIFFUSE},
+         {TOP_DISABLE, 0, 0, TOP_DISABLE, 0, 0},
+         diffuse},
+        {"dot3 with factor",
+         normal,
+         {TOP_DOTPRODUCT3, TA_TEXTURE, TA_TFACTOR, TOP_SELECTARG1, TA_DIFFUSE, 0},
+         {TOP_DISABLE, 0, 0, TOP_DISABLE, 0, 0},
+         0xFFFFFFFFu},
+        {"second stage",
+         t0,
+         {TOP_MODULATE, TA_TEXTURE, TA_DIFFUSE, TOP_MODULATE, TA_TEXTURE, TA_DIFFUSE},
+         {TOP_MODULATE, TA_TEXTURE, TA_CURRENT, TOP_MODULATE, TA_TEXTURE, TA_CURRENT},
+         0x80300810u},
+        {"stage 0 disabled",
+         t0,
+         {TOP_DISABLE, 0, 0, TOP_DISABLE, 0, 0},
+         {TOP_MODULATE, TA_TEXTURE, TA_CURRENT, TOP_MODULATE, TA_TEXTURE, TA_CURRENT},
+         diffuse},
+    };
+    GfxSetTexture(1, t1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GfxSetTexture(0, c.stage0);
+        Stage(0, c.op0[0], c.op0[1], c.op0[2], c.op0[3], c.op0[4], c.op0[5]);
+        Stage(1, c.op1[0], c.op1[1], c.op1[2], c.op1[3], c.op1[4], c.op1[5]);
+        // Blending shows the result's alpha on a black background as a scale
+        // of its colour; without it the colour itself is seen.
+        for (bool blend : {false, true}) {
+            GfxSetRenderState(RS_ALPHABLEND, blend ? 1 : 0);
+            GfxSetRenderState(RS_SRCBLEND, BLEND_SRCALPHA);
+            GfxSetRenderState(RS_DESTBLEND, BLEND_ZERO);
+            ASSERT_TRUE(GfxClear(0xFF000000u));
+            Quad(0, 0, 8, 8, diffuse);
+            uint32_t got = Frame()[3 * W + 3];
+            uint32_t a = c.want >> 24;
+            uint32_t want = 0xFF000000u;
+            for (int shift = 0; shift < 24; shift += 8) {
+                uint32_t ch = Channel(c.want, shift);
+                want |= (blend ? (ch * a + 127) / 255 : ch) << shift;
+            }
+            EXPECT_TRUE(Near(got, want, 3)) << (blend ? "blended" : "opaque");
+        }
+    }
+}
+
+TEST_F(GlDeviceTest, AlphaTestAndBlending) {
+    GfxSetRenderState(RS_ALPHABLEND, 1);
+    ASSERT_TRUE(GfxClear(0xFF0000FFu));
+    Quad(0, 0, 4, 4, 0x03FF0000u); // below the reference: dropped
+    Quad(4, 0, 4, 4, 0x04FF0000u); // at the reference: drawn
+    Quad(8, 0, 4, 4, 0x80FF0000u); // half over blue
+    GfxSetRenderState(RS_SRCBLEND, BLEND_ONE);
+    GfxSetRenderState(RS_DESTBLEND, BLEND_ONE);
+    Quad(12, 0, 4, 4, 0xFF00FF00u); // added to blue
+    GfxSetRenderState(RS_ALPHABLEND, 0);
+    Quad(16, 0, 4, 4, 0x10FF0000u); // no blending: the colour replaces
+    std::vector<uint32_t> px = Frame();
+    EXPECT_EQ(px[1 * W + 1], 0xFF0000FFu);
+    EXPECT_NE(px[1 * W + 5], 0xFF0000FFu);
+    EXPECT_TRUE(Near(px[1 * W + 9], 0xFF80007Fu));
+    EXPECT_EQ(px[1 * W + 13], 0xFF00FFFFu);
+    EXPECT_EQ(px[1 * W + 17], 0xFFFF0000u);
+}
+
+// Render textures keep no alpha, are drawn into and then drawn from, the
+// right way up.
+TEST_F(GlDeviceTest, RenderTextureRoundTrip) {
+    GfxTexture* rt = Texture(8, 8, {}, true);
+    std::vector<uint32_t> px;
+    ASSERT_TRUE(GfxSetRenderTarget(rt));
+    ASSERT_TRUE(GfxClear(0x00336699u));
+    ASSERT_TRUE(GfxReadTexture(rt, px, nullptr, nullptr));
+    EXPECT_EQ(px[0], 0xFF336699u);
+    Quad(0, 0, 4, 4, 0xFF00FF00u); // top-left quarter green
+    ASSERT_TRUE(GfxSetRenderTarget(nullptr));
+
+    // Contents survive an upload from memory too (the backup path).
+    std::vector<uint32_t> saved;
+    ASSERT_TRUE(GfxReadTexture(rt, saved, nullptr, nullptr));
+    ASSERT_TRUE(GfxSetRenderTarget(rt));
+    ASSERT_TRUE(GfxClear(0xFF000000u));
+    ASSERT_TRUE(GfxSetRenderTarget(nullptr));
+    ASSERT_TRUE(GfxWriteTexture(rt, saved.data(), 8, 8));
+
+    ASSERT_TRUE(GfxClear(0xFF000000u));
+    GfxSetTexture(0, rt);
+    // Blended with its source alpha: a texture without alpha is opaque.
+    GfxSetRenderState(RS_ALPHABLEND, 1);
+    Quad(-0.5f, -0.5f, 16, 16, 0xFFFFFFFFu);
+    px = Frame();
+    EXPECT_EQ(px[1 * W + 1], 0xFF00FF00u);
+    EXPECT_EQ(px[14 * W + 14], 0xFF336699u);
+    EXPECT_EQ(px[1 * W + 14], 0xFF336699u);
+    EXPECT_EQ(px[20 * W + 20], 0xFF000000u);
+}
+
+// The front-buffer read is the frame before gamma.
+TEST_F(GlDeviceTest, GammaIsNotInTheFrontBufferRead) {
+    uint16_t ramp[256];
+    for (int i = 0; i < 256; ++i)
+        ramp[i] = static_cast<uint16_t>(i * 2 * 257 > 65535 ? 65535 : i * 2 * 257);
+    GfxSetGammaRamp(ramp, ramp, ramp);
+    ASSERT_TRUE(GfxClear(0xFF404040u));
+    EXPECT_EQ(Frame()[0], 0xFF404040u);
+    // The previous frame stays readable until the next present.
+    ASSERT_TRUE(GfxClear(0xFF000000u));
+    std::vector<uint32_t> px;
+    ASSERT_TRUE(GfxReadFrontBuffer(px, nullptr, nullptr));
+    EXPECT_EQ(px[0], 0xFF404040u);
+}
+
+// The engine library on the real device: clear, present, screenshot.
+TEST(GlEngineTest, ClearPresentAndScreenshot) {
+    UseRealVideo();
+    std::string lib = std::string(TORVASH_GAME_DIR) + "/drusk.so";
+    void* h = dlopen(lib.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(h, nullptr) << dlerror();
+    auto get = reinterpret_cast<EngineInterface* (*)()>(dlsym(h, "DRUSK__GetInterface"));
+    ASSERT_NE(get, nullptr);
+    EngineInterface* e = get();
+    ASSERT_NE(e, nullptr);
+    e->SetConfigVar(ECFG_WINDOWED, CV_Bool(true));
+    e->SetConfigVar(ECFG_SCREEN_WIDTH, CV_Int(320));
+    e->SetConfigVar(ECFG_SCREEN_HEIGHT, CV_Int(240));
+    ASSERT_TRUE(e->Init()) << e->GetLastErrorMessage();
+    EXPECT_TRUE(e->Clear(0.2f, 0.4f, 0.6f, 1.0f));
+    e->SetConfigVar(ECFG_PRESENT_NOW, ConfigValue{});
+    std::string path = ::testing::TempDir() + "device_render_shot.bmp";
+    std::remove(path.c_str());
+    ASSERT_TRUE(e->SaveScreenshot(path.c_str()));
+    testsupport::BmpPixels img;
+    ASSERT_TRUE(testsupport::ReadBmp32(path, img));
+    EXPECT_EQ(img.width, 320);
+    EXPECT_EQ(img.height, 240);
+    size_t wrong = 0;
+    for (uint32_t p : img.argb)
+        wrong += (p & 0xFFFFFFu) != 0x336699u;
+    EXPECT_EQ(wrong, 0u);
+    std::remove(path.c_str());
+    e->Shutdown();
+    e->Release();
+}
+
+} // namespace
