@@ -9,6 +9,10 @@
 
 #include <dlfcn.h>
 
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -97,7 +101,9 @@ class GlDeviceTest : public ::testing::Test {
         EXPECT_NE(t, nullptr);
         if (t) {
             textures.push_back(t);
-            if (!px.empty()) EXPECT_TRUE(GfxWriteTexture(t, px.data(), w, h));
+            if (!px.empty()) {
+                EXPECT_TRUE(GfxWriteTexture(t, px.data(), w, h));
+            }
         }
         return t;
     }
@@ -323,7 +329,34 @@ TEST_F(GlDeviceTest, GammaIsNotInTheFrontBufferRead) {
     EXPECT_EQ(px[0], 0xFF404040u);
 }
 
-// The engine library on the real device: clear, present, screenshot.
+// What the window shows: the frame upright, through the gamma ramp.
+TEST_F(GlDeviceTest, WindowShowsTheFrameUprightThroughGamma) {
+    uint16_t ramp[256];
+    for (int i = 0; i < 256; ++i)
+        ramp[i] = static_cast<uint16_t>(i * 2 * 257 > 65535 ? 65535 : i * 2 * 257);
+    GfxSetGammaRamp(ramp, ramp, ramp);
+    ASSERT_TRUE(GfxClear(0xFF000000u));
+    Quad(0, 0, W / 2, H / 2, 0xFF402010u);
+    ASSERT_TRUE(GfxPresent());
+    std::vector<uint32_t> px(static_cast<size_t>(W) * H);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // Mesa's software rasteriser keeps the back buffer across the swap.
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, W, H, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, px.data());
+    // GL rows count from the bottom of the window.
+    auto at = [&](int x, int y) { return px[static_cast<size_t>(H - 1 - y) * W + x] | 0xFF000000u; };
+    EXPECT_TRUE(Near(at(2, 2), 0xFF804020u, 1));
+    EXPECT_EQ(at(W - 2, H - 2), 0xFF000000u);
+    EXPECT_EQ(at(2, H - 2), 0xFF000000u);
+}
+
+int g_frames = 0;
+bool OneFrame() {
+    ++g_frames;
+    return false;
+}
+
+// The engine library on the real device: clear, present, screenshot, run.
 TEST(GlEngineTest, ClearPresentAndScreenshot) {
     UseRealVideo();
     std::string lib = std::string(TORVASH_GAME_DIR) + "/drusk.so";
@@ -351,6 +384,12 @@ TEST(GlEngineTest, ClearPresentAndScreenshot) {
         wrong += (p & 0xFFFFFFu) != 0x336699u;
     EXPECT_EQ(wrong, 0u);
     std::remove(path.c_str());
+
+    // Run ends by destroying the window; the device goes afterwards.
+    e->SetConfigVar(ECFG_FRAME_CALLBACK, CV_Ptr(reinterpret_cast<void*>(&OneFrame)));
+    g_frames = 0;
+    EXPECT_TRUE(e->Run());
+    EXPECT_EQ(g_frames, 1);
     e->Shutdown();
     e->Release();
 }
