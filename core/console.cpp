@@ -3,6 +3,7 @@
 #include "core/console.h"
 
 #include "core/globals.h"
+#include "core/settings.h"
 #include "platform/plat_fs.h"
 
 #include <atomic>
@@ -138,13 +139,6 @@ void InitConsole(Console* con) {
 
 // The console exists before main runs, so start-up can print at once.
 Console s_console;
-
-// console.log and the other program files lie under the base path.
-std::string ProgramFilePath(const char* fileName) {
-    std::string base = g_basePath;
-    if (base.empty() || base.back() == '/') return base + fileName;
-    return base + "/" + fileName;
-}
 
 // ---- Built-in commands. They act on the program's console. ----
 
@@ -455,7 +449,7 @@ void CON_ExecuteLine(Console* con, const char* line) {
 
 bool CON_WriteLogFile(Console* con, const char* fileName) {
     Guard g(con->lock);
-    FILE* f = fopen(ProgramFilePath(fileName).c_str(), "w");
+    FILE* f = plat::OpenFile(GAME_MakePath(fileName).c_str(), "w");
     if (!f) return false;
     for (int i = con->logCount - 1; i >= 0; i--)
         fputs(CON_GetLogEntry(con, i), f);

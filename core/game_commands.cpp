@@ -2,6 +2,7 @@
 #include "core/game_commands.h"
 
 #include "core/globals.h"
+#include "core/settings.h"
 #include "platform/plat_fs.h"
 #include "platform/plat_open.h"
 
@@ -105,11 +106,10 @@ void Cmd_openurl() {
 }
 
 void Cmd_sndfreqadjustment() {
-    uint8_t* flag = g_gameCommandHooks.soundFreqAdjust;
-    if (!flag) return;
-    *flag = *flag ? 0 : 1;
-    CON_Printf(g_console, *flag ? "Sound frequency adjustment is now enabled.\n"
-                                : "Sound frequency adjustment is now disabled.\n");
+    uint8_t& flag = g_config.soundFreqAdjust;
+    flag = flag ? 0 : 1;
+    CON_Printf(g_console, flag ? "Sound frequency adjustment is now enabled.\n"
+                               : "Sound frequency adjustment is now disabled.\n");
 }
 
 } // namespace

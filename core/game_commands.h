@@ -35,6 +35,5 @@ struct GameCommandHooks {
     void (*addGameTune)(int id);
     void (*generateTerrain)();
     int32_t (*currentScoreTimeMs)(); // time of the game in progress
-    uint8_t* soundFreqAdjust;        // the settings record's frequency adjustment byte
 };
 extern GameCommandHooks g_gameCommandHooks;

@@ -1,6 +1,9 @@
 // The game's console commands and core variables.
 #include "unit/core/console_fixture.h"
 
+#include "core/settings.h"
+#include "support/null_env.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -136,8 +139,7 @@ TEST_F(ConsoleGameTest, CommandsReachTheirSubsystems) {
     g_gameCommandHooks.addGameTune = [](int id) { calls.push_back("add " + std::to_string(id)); };
     g_gameCommandHooks.generateTerrain = [] { calls.push_back("terrain"); };
     g_gameCommandHooks.currentScoreTimeMs = [] { return int32_t(12999); };
-    uint8_t freq = 1;
-    g_gameCommandHooks.soundFreqAdjust = &freq;
+    g_config.soundFreqAdjust = 1;
 
     Lines log =
         Run({"loadtexture ter\\a.jpg", "snd_addGameTune x.ogg", "snd_addGameTune bad.ogg",
@@ -146,7 +148,7 @@ TEST_F(ConsoleGameTest, CommandsReachTheirSubsystems) {
                             "terrain"}));
     EXPECT_EQ(log, (Lines{"Survived: 12 seconds.\n", "Sound frequency adjustment is now disabled.\n",
                           "Sound frequency adjustment is now enabled.\n"}));
-    EXPECT_EQ(freq, 1);
+    EXPECT_EQ(g_config.soundFreqAdjust, 1);
 }
 
 TEST_F(ConsoleGameTest, AutoexecSettingVerboseTakesEffect) {
@@ -188,4 +190,20 @@ TEST_F(ConsoleGameTest, OpenUrlPassesTheAddressAsOneArgument) {
     EXPECT_EQ(Run({"openurl http://example.invalid/"}), failed); // no opener
     setenv("PATH", savedPath.c_str(), 1);
     fs::remove_all(dir);
+}
+
+TEST_F(ConsoleGameTest, RealEngineTakesTheSettings) {
+    testsupport::UseNullBackends();
+    EngineInterface* real = DRUSK__GetInterface();
+    ASSERT_NE(real, nullptr);
+    g_engine = real;
+    Run({"setGammaRamp 1.25"});
+    EXPECT_FLOAT_EQ(real->GetConfigVar(ECFG_GAMMA).x.f, 1.25f);
+    // Without a window the console still opens, edits and draws.
+    CON_SetOpen(g_console, true);
+    g_console->slide = 0.0f;
+    CON_Update(g_console);
+    CON_Draw(g_console);
+    g_engine = &engine;
+    real->Release();
 }
