@@ -85,6 +85,28 @@ void SetVarText(ConsoleVar* v, const char* value) {
     free(old);
 }
 
+// Exact, case-sensitive; the first match in list order.
+template <typename Node> Node* FindNode(Node* head, const char* name) {
+    if (!name) return nullptr;
+    for (Node* n = head; n; n = n->next)
+        if (strcmp(n->name, name) == 0) return n;
+    return nullptr;
+}
+
+// Takes the first node of that name out of the list; the node itself is kept.
+template <typename Node> bool UnlinkNode(Node** head, const char* name) {
+    if (!name) return false;
+    for (Node** p = head; *p; p = &(*p)->next) {
+        if (strcmp((*p)->name, name) == 0) {
+            Node* n = *p;
+            *p = n->next;
+            n->next = nullptr;
+            return true;
+        }
+    }
+    return false;
+}
+
 void ClearLog(Console* con) {
     for (char*& e : con->log) {
         free(e);
@@ -339,25 +361,13 @@ ConsoleVar* CON_SetVar(Console* con, const char* name, const char* value) {
 }
 
 ConsoleVar* CON_FindVar(Console* con, const char* name) {
-    if (!name) return nullptr;
     Guard g(con->lock);
-    for (ConsoleVar* v = con->vars; v; v = v->next)
-        if (strcmp(v->name, name) == 0) return v;
-    return nullptr;
+    return FindNode(con->vars, name);
 }
 
 bool CON_DeleteVar(Console* con, const char* name) {
-    if (!name) return false;
     Guard g(con->lock);
-    for (ConsoleVar** p = &con->vars; *p; p = &(*p)->next) {
-        if (strcmp((*p)->name, name) == 0) {
-            ConsoleVar* v = *p;
-            *p = v->next;
-            v->next = nullptr;
-            return true;
-        }
-    }
-    return false;
+    return UnlinkNode(&con->vars, name);
 }
 
 ConsoleCommand* CON_AddCommand(Console* con, const char* name, ConsoleHandler handler) {
@@ -372,25 +382,13 @@ ConsoleCommand* CON_AddCommand(Console* con, const char* name, ConsoleHandler ha
 }
 
 ConsoleCommand* CON_FindCommand(Console* con, const char* name) {
-    if (!name) return nullptr;
     Guard g(con->lock);
-    for (ConsoleCommand* c = con->commands; c; c = c->next)
-        if (strcmp(c->name, name) == 0) return c;
-    return nullptr;
+    return FindNode(con->commands, name);
 }
 
 bool CON_DeleteCommand(Console* con, const char* name) {
-    if (!name) return false;
     Guard g(con->lock);
-    for (ConsoleCommand** p = &con->commands; *p; p = &(*p)->next) {
-        if (strcmp((*p)->name, name) == 0) {
-            ConsoleCommand* c = *p;
-            *p = c->next;
-            c->next = nullptr;
-            return true;
-        }
-    }
-    return false;
+    return UnlinkNode(&con->commands, name);
 }
 
 void CON_Tokenize(const char* line) {

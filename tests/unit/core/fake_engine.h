@@ -142,26 +142,27 @@ struct FakeEngine : EngineInterface {
     void Record(bool small, float x, float y, const char* text) {
         texts.push_back({small, x, y, text, {color[0], color[1], color[2], color[3]}});
     }
+    void RecordF(bool small, float x, float y, const char* format, va_list ap) {
+        char buf[1024];
+        vsnprintf(buf, sizeof buf, format, ap);
+        Record(small, x, y, buf);
+    }
     void DrawText(float x, float y, const char* text) override { Record(false, x, y, text); }
     void DrawTextF(float x, float y, const char* format, ...) override {
-        char buf[1024];
         va_list ap;
         va_start(ap, format);
-        vsnprintf(buf, sizeof buf, format, ap);
+        RecordF(false, x, y, format, ap);
         va_end(ap);
-        Record(false, x, y, buf);
     }
     bool DrawTextSmall(float x, float y, const char* text) override {
         Record(true, x, y, text);
         return true;
     }
     void DrawTextSmallF(float x, float y, const char* format, ...) override {
-        char buf[1024];
         va_list ap;
         va_start(ap, format);
-        vsnprintf(buf, sizeof buf, format, ap);
+        RecordF(true, x, y, format, ap);
         va_end(ap);
-        Record(true, x, y, buf);
     }
     // Six pixels per character.
     int MeasureTextSmall(const char* text) override { return 6 * static_cast<int>(strlen(text)); }
