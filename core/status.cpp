@@ -1,6 +1,7 @@
 #include "core/status.h"
 
 #include "core/console.h"
+#include "core/game_commands.h"
 #include "core/rand.h"
 #include "core/settings.h"
 #include "formats/config_block.h"
@@ -17,8 +18,7 @@ namespace {
 const char kStatusFile[] = "game.cfg";
 
 bool Verbose() {
-    ConsoleVar* v = g_console ? CON_FindVar(g_console, "cv_verbose") : nullptr;
-    return v && v->number != 0.0f;
+    return cv_verbose && cv_verbose->number != 0.0f;
 }
 
 // `regenerate` is false for the read-back after a save, so a file that can be
