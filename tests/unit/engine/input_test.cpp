@@ -73,7 +73,8 @@ TEST_F(InputTest, HeldKeyRepeatsAfterHalfASecondThenEveryTenth) {
             if (engine->IsKeyPressedRepeat(KEY_SPACE)) fires.push_back(static_cast<float>(i) * c.dt);
         }
         ASSERT_EQ(fires.size(), c.fires.size()) << "dt " << c.dt;
-        for (size_t i = 0; i < fires.size(); ++i) EXPECT_NEAR(fires[i], c.fires[i], 1e-4) << "dt " << c.dt;
+        for (size_t i = 0; i < fires.size(); ++i)
+            EXPECT_NEAR(fires[i], c.fires[i], 1e-4) << "dt " << c.dt;
 
         // Released and pressed again: the half-second delay comes back.
         plat::InputKey(KEY_SPACE, false);
@@ -104,7 +105,8 @@ TEST_F(InputTest, KeyTappedBetweenPollsIsNotSeenAndBufferKeepsOrder) {
     EXPECT_FALSE(engine->IsKeyDown(KEY_W));
 
     // More events than the buffer holds: the immediate state still decides.
-    for (int i = 0; i < 12; ++i) plat::InputKey(KEY_D, i % 2 == 0);
+    for (int i = 0; i < 12; ++i)
+        plat::InputKey(KEY_D, i % 2 == 0);
     plat::InputKey(KEY_S, true);
     drusk::PollKeyboard(0.016f);
     EXPECT_TRUE(engine->IsKeyDown(KEY_S));
@@ -112,7 +114,8 @@ TEST_F(InputTest, KeyTappedBetweenPollsIsNotSeenAndBufferKeepsOrder) {
 
 TEST_F(InputTest, OutOfRangeKeyCodesReadUp) {
     CreateKeyboardAndMouse();
-    for (int k = 1; k < 256; ++k) plat::InputKey(k, true);
+    for (int k = 1; k < 256; ++k)
+        plat::InputKey(k, true);
     drusk::PollKeyboard(0.016f);
     EXPECT_TRUE(engine->IsKeyDown(255));
     for (int k : {-1, 256, 256 + KEY_A, 100000, -100000}) {
@@ -291,11 +294,15 @@ TEST_F(InputTest, JoystickDirectionsUseDeadZoneAndCentre) {
 TEST_F(InputTest, InputCodeRangeBoundaries) {
     CreateKeyboardAndMouse();
     CreateScriptedJoystick();
-    for (int k = 1; k < 256; ++k) plat::InputKey(k, true);
-    for (int b = 0; b < 8; ++b) plat::InputMouseButton(b, true);
-    for (int b = 0; b < 128; ++b) plat::InputJoyButton(b, true);
+    for (int k = 1; k < 256; ++k)
+        plat::InputKey(k, true);
+    for (int b = 0; b < 8; ++b)
+        plat::InputMouseButton(b, true);
+    for (int b = 0; b < 128; ++b)
+        plat::InputJoyButton(b, true);
     const int axes[8] = {250, 1000, -500, 100, -1000, 700, 300, 300};
-    for (int a = 0; a < 8; ++a) plat::InputJoyAxis(a, axes[a]);
+    for (int a = 0; a < 8; ++a)
+        plat::InputJoyAxis(a, axes[a]);
     plat::InputMouseMotion(-7, 9);
     plat::InputMouseWheel(120);
     drusk::PollKeyboard(0.016f);
@@ -309,14 +316,14 @@ TEST_F(InputTest, InputCodeRangeBoundaries) {
         bool down;
         float axis;
     } cases[] = {
-        {-1, false, 0},     {0, false, 0},      {1, true, 0},        {255, true, 0},     {256, true, 0},
-        {260, true, 0},     {261, false, 0},    {264, false, 0},     {265, false, 0},    {266, false, 0},
-        {267, false, 0},    {286, false, 0},    {287, true, 0},      {298, true, 0},     {299, false, 0},
-        {304, false, 0},    {305, false, 0},    {306, true, 0},      {307, false, 0},    {308, true, 0},
-        {309, false, 0},    {318, false, 0},    {319, false, 0.25f}, {320, false, 1.0f}, {321, false, -0.5f},
-        {322, false, 0},    {338, false, 0},    {339, false, 0.1f},  {340, false, -1.0f}, {341, false, 0.7f},
-        {342, false, 0},    {350, false, 0},    {351, false, -7.0f}, {352, false, 9.0f}, {353, false, 0},
-        {355, false, 0},    {356, false, 0},    {382, false, 0},     {383, false, 0},    {100000, false, 0},
+        {-1, false, 0},  {0, false, 0},   {1, true, 0},        {255, true, 0},      {256, true, 0},
+        {260, true, 0},  {261, false, 0}, {264, false, 0},     {265, false, 0},     {266, false, 0},
+        {267, false, 0}, {286, false, 0}, {287, true, 0},      {298, true, 0},      {299, false, 0},
+        {304, false, 0}, {305, false, 0}, {306, true, 0},      {307, false, 0},     {308, true, 0},
+        {309, false, 0}, {318, false, 0}, {319, false, 0.25f}, {320, false, 1.0f},  {321, false, -0.5f},
+        {322, false, 0}, {338, false, 0}, {339, false, 0.1f},  {340, false, -1.0f}, {341, false, 0.7f},
+        {342, false, 0}, {350, false, 0}, {351, false, -7.0f}, {352, false, 9.0f},  {353, false, 0},
+        {355, false, 0}, {356, false, 0}, {382, false, 0},     {383, false, 0},     {100000, false, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(engine->IsInputCodeDown(c.code), c.down) << "code " << c.code;
@@ -348,8 +355,10 @@ TEST_F(InputTest, JoystickAbsentOrUnpluggedReadsCentredAndReleased) {
     EXPECT_EQ(rec->y, -1000);
     EXPECT_EQ(rec->pov[0], 27000u);
 
-    for (int hat : {-1, 4, 1000}) EXPECT_EQ(engine->GetJoystickPov(hat), -1) << hat;
-    for (int b : {-1, 128, 1000}) EXPECT_FALSE(engine->IsJoystickButtonDown(b)) << b;
+    for (int hat : {-1, 4, 1000})
+        EXPECT_EQ(engine->GetJoystickPov(hat), -1) << hat;
+    for (int b : {-1, 128, 1000})
+        EXPECT_FALSE(engine->IsJoystickButtonDown(b)) << b;
 
     plat::InputJoyAttach(false);
     drusk::PollJoystick();

@@ -14,7 +14,8 @@ namespace {
 std::vector<plat::WinMsg> TakeMessages() {
     std::vector<plat::WinMsg> out;
     plat::WinMsg m;
-    while (plat::PeekMessage(&m, true)) out.push_back(m);
+    while (plat::PeekMessage(&m, true))
+        out.push_back(m);
     return out;
 }
 
@@ -87,15 +88,15 @@ TEST_F(InputPlatformTest, ParsesEveryEvent) {
         int frame, verb, a, b;
         const char* text;
     } want[] = {
-        {5, plat::SV_KEYDOWN, 30, 0, ""},      {5, plat::SV_KEYUP, 30, 0, ""},
-        {6, plat::SV_MOUSE, 320, -240, ""},    {6, plat::SV_MOUSEREL, -3, 4, ""},
-        {7, plat::SV_BUTTONDOWN, 2, 0, ""},    {7, plat::SV_BUTTONUP, 7, 0, ""},
-        {8, plat::SV_WHEEL, -120, 0, ""},      {9, plat::SV_JOYAXIS, 7, -1000, ""},
-        {9, plat::SV_JOYPOV, 3, -1, ""},       {9, plat::SV_JOYPOV, 0, 27000, ""},
-        {9, plat::SV_JOYDOWN, 127, 0, ""},     {9, plat::SV_JOYUP, 0, 0, ""},
-        {9, plat::SV_JOYUNPLUG, 0, 0, ""},     {10, plat::SV_TEXT, 0, 0, " two  words "},
-        {10, plat::SV_CHAR, 8, 0, ""},         {11, plat::SV_FOCUSLOST, 0, 0, ""},
-        {11, plat::SV_FOCUSGAINED, 0, 0, ""},  {12, plat::SV_CLOSE, 0, 0, ""},
+        {5, plat::SV_KEYDOWN, 30, 0, ""},     {5, plat::SV_KEYUP, 30, 0, ""},
+        {6, plat::SV_MOUSE, 320, -240, ""},   {6, plat::SV_MOUSEREL, -3, 4, ""},
+        {7, plat::SV_BUTTONDOWN, 2, 0, ""},   {7, plat::SV_BUTTONUP, 7, 0, ""},
+        {8, plat::SV_WHEEL, -120, 0, ""},     {9, plat::SV_JOYAXIS, 7, -1000, ""},
+        {9, plat::SV_JOYPOV, 3, -1, ""},      {9, plat::SV_JOYPOV, 0, 27000, ""},
+        {9, plat::SV_JOYDOWN, 127, 0, ""},    {9, plat::SV_JOYUP, 0, 0, ""},
+        {9, plat::SV_JOYUNPLUG, 0, 0, ""},    {10, plat::SV_TEXT, 0, 0, " two  words "},
+        {10, plat::SV_CHAR, 8, 0, ""},        {11, plat::SV_FOCUSLOST, 0, 0, ""},
+        {11, plat::SV_FOCUSGAINED, 0, 0, ""}, {12, plat::SV_CLOSE, 0, 0, ""},
     };
     ASSERT_EQ(events.size(), sizeof(want) / sizeof(want[0]));
     for (size_t i = 0; i < events.size(); ++i) {
@@ -110,16 +111,17 @@ TEST_F(InputPlatformTest, ParsesEveryEvent) {
 
 TEST_F(InputPlatformTest, MalformedLinesAreReportedAndSkipped) {
     const char* bad[] = {
-        "keydown 30",          "-1 keydown 30",    "x keydown 30",       "5",
-        "5 jump",              "5 keydown",        "5 keydown 0",        "5 keydown 256",
-        "5 keydown 30 31",     "5 keydown 3O",     "5 keydown 0x",       "5 mouse 1",
-        "5 mouse 1 40000",     "5 buttondown 8",   "5 buttondown -1",    "5 wheel",
-        "5 joyaxis w 0",       "5 joyaxis x 1001", "5 joypov 4 0",       "5 joypov 0 36000",
-        "5 joydown 128",       "5 char 0",         "5 char 256",         "5 text",
-        "5 close now",         "99999999999 close", "5 focuslost 1",
+        "keydown 30",      "-1 keydown 30",     "x keydown 30",    "5",
+        "5 jump",          "5 keydown",         "5 keydown 0",     "5 keydown 256",
+        "5 keydown 30 31", "5 keydown 3O",      "5 keydown 0x",    "5 mouse 1",
+        "5 mouse 1 40000", "5 buttondown 8",    "5 buttondown -1", "5 wheel",
+        "5 joyaxis w 0",   "5 joyaxis x 1001",  "5 joypov 4 0",    "5 joypov 0 36000",
+        "5 joydown 128",   "5 char 0",          "5 char 256",      "5 text",
+        "5 close now",     "99999999999 close", "5 focuslost 1",
     };
     std::string script = "1 keydown 2\n";
-    for (const char* line : bad) script += std::string(line) + "\n";
+    for (const char* line : bad)
+        script += std::string(line) + "\n";
     script += "3 keyup 2\n";
     std::vector<std::string> errors;
     auto events = plat::ParseInputScript(script, &errors);
@@ -128,14 +130,16 @@ TEST_F(InputPlatformTest, MalformedLinesAreReportedAndSkipped) {
     EXPECT_EQ(events[1].verb, plat::SV_KEYUP);
     ASSERT_EQ(errors.size(), sizeof(bad) / sizeof(bad[0]));
     for (size_t i = 0; i < errors.size(); ++i)
-        EXPECT_EQ(errors[i].rfind("line " + std::to_string(i + 2) + ": ", 0), 0u) << bad[i] << " -> " << errors[i];
+        EXPECT_EQ(errors[i].rfind("line " + std::to_string(i + 2) + ": ", 0), 0u)
+            << bad[i] << " -> " << errors[i];
 }
 
 TEST_F(InputPlatformTest, EventsOrderedByFrameKeepLineOrderWithinAFrame) {
     auto events = plat::ParseInputScript("4 char 67\n2 char 65\n4 char 68\n2 char 66\n", nullptr);
     ASSERT_EQ(events.size(), 4u);
     const int want[] = {'A', 'B', 'C', 'D'};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(events[i].a, want[i]);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(events[i].a, want[i]);
 }
 
 // The player runs each event at the start of its pass; keys reach the
@@ -158,7 +162,8 @@ TEST_F(InputPlatformTest, ScriptPlaysEventsAtTheirPass) {
     ::testing::internal::CaptureStderr();
     OpenDevices();
     plat::InputScriptFramePass(); // pass 0
-    EXPECT_NE(::testing::internal::GetCapturedStderr().find("line 14: unknown event 'bogus'"), std::string::npos);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("line 14: unknown event 'bogus'"),
+              std::string::npos);
     EXPECT_TRUE(KeyDown(0x1C));
     plat::InputScriptFramePass(); // 1
     EXPECT_TRUE(KeyDown(0x1C));
@@ -247,12 +252,14 @@ TEST_F(InputPlatformTest, MissingScriptIsReportedAndPlaysNothing) {
 
 TEST_F(InputPlatformTest, KeyBufferHoldsTenEventsWhileAcquired) {
     OpenDevices();
-    for (int i = 0; i < 12; ++i) plat::InputKey(2 + i, true);
+    for (int i = 0; i < 12; ++i)
+        plat::InputKey(2 + i, true);
     plat::KeyEvent ev[16];
     int n = 0;
     ASSERT_EQ(plat::KeyboardGetEvents(ev, 16, &n), plat::INPUT_OK);
     ASSERT_EQ(n, plat::KEY_EVENT_BUFFER);
-    for (int i = 0; i < n; ++i) EXPECT_EQ(ev[i].key, 2 + i);
+    for (int i = 0; i < n; ++i)
+        EXPECT_EQ(ev[i].key, 2 + i);
     EXPECT_TRUE(KeyDown(13)); // the immediate state saw the dropped ones
 
     // Lost with the focus: no events are kept and reads report it.

@@ -52,8 +52,8 @@ TEST_F(SdlJoystickTest, GameControllerFillsTheRecordAndUnplugsCentred) {
     SDL_JoystickSetVirtualAxis(stick, 1, -32768);
     SDL_JoystickSetVirtualAxis(stick, 2, 16384);
     SDL_JoystickSetVirtualAxis(stick, 3, 0);
-    SDL_JoystickSetVirtualAxis(stick, 4, 32767); // left trigger
-    SDL_JoystickSetVirtualAxis(stick, 5, -32768); // right trigger at rest
+    SDL_JoystickSetVirtualAxis(stick, 4, 32767);          // left trigger
+    SDL_JoystickSetVirtualAxis(stick, 5, -32768);         // right trigger at rest
     SDL_JoystickSetVirtualButton(stick, 0, SDL_PRESSED);  // A
     SDL_JoystickSetVirtualButton(stick, 9, SDL_PRESSED);  // left shoulder
     SDL_JoystickSetVirtualButton(stick, 11, SDL_PRESSED); // pad up
@@ -86,14 +86,17 @@ TEST_F(SdlJoystickTest, PlainJoystickMapsAxesHatsAndButtons) {
     if (IsSkipped()) return;
     const Sint16 raw[8] = {-16384, 32767, 0, 1, -1, -32768, 8192, -8192};
     const int32_t want[8] = {-500, 1000, 0, 0, 0, -1000, 250, -250};
-    for (int i = 0; i < 8; ++i) SDL_JoystickSetVirtualAxis(stick, i, raw[i]);
+    for (int i = 0; i < 8; ++i)
+        SDL_JoystickSetVirtualAxis(stick, i, raw[i]);
     const Uint8 hats[4] = {SDL_HAT_LEFT, SDL_HAT_RIGHTDOWN, SDL_HAT_CENTERED, SDL_HAT_UP};
-    for (int i = 0; i < 4; ++i) SDL_JoystickSetVirtualHat(stick, i, hats[i]);
+    for (int i = 0; i < 4; ++i)
+        SDL_JoystickSetVirtualHat(stick, i, hats[i]);
     SDL_JoystickSetVirtualButton(stick, 127, SDL_PRESSED);
     SDL_JoystickSetVirtualButton(stick, 128, SDL_PRESSED); // beyond the record
     plat::JoyState s = Read();
     const int32_t got[8] = {s.x, s.y, s.z, s.rx, s.ry, s.rz, s.slider[0], s.slider[1]};
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(got[i], want[i]) << "axis " << i;
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(got[i], want[i]) << "axis " << i;
     EXPECT_EQ(s.pov[0], 27000u);
     EXPECT_EQ(s.pov[1], 13500u);
     EXPECT_EQ(s.pov[2], plat::POV_CENTRED);
