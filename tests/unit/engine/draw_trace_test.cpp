@@ -80,6 +80,45 @@ TEST_F(TraceTest, NothingIsListedWhileDrawingIsSuppressed) {
     EXPECT_EQ(ReadAll(path), "");
 }
 
+int g_frame = 0;
+EngineInterface* g_runEngine = nullptr;
+
+bool TracedFrame() {
+    ++g_frame;
+    g_runEngine->DrawTextF(1, 2, "f%d", g_frame);
+    g_runEngine->DrawQuad(float(g_frame), 0, 4, 4);
+    g_runEngine->EndBatch();
+    return g_frame < 3;
+}
+
+// Through the real run loop: each presented frame opens a new section.
+TEST(TraceRun, EachFrameStartsWithItsMarker) {
+    testsupport::UseNullBackends();
+    const std::string path = ::testing::TempDir() + "drusk_trace_run_" + std::to_string(getpid()) + ".txt";
+    testsupport::SetHook("DRUSK_TRACE", path.c_str());
+    g_runEngine = DRUSK__GetInterface();
+    ASSERT_NE(g_runEngine, nullptr);
+    g_frame = 0;
+    g_runEngine->SetConfigVar(ECFG_FRAME_CALLBACK, CV_Ptr(reinterpret_cast<void*>(&TracedFrame)));
+    ASSERT_TRUE(g_runEngine->Init()) << g_runEngine->GetLastErrorMessage();
+    plat::GfxResetStats();
+    g_runEngine->Run();
+    g_runEngine->Shutdown();
+    g_runEngine->Release();
+    testsupport::SetHook("DRUSK_TRACE", nullptr);
+    drusk::ResetTraceState();
+    EXPECT_EQ(ReadAll(path), "frame 0\n"
+                             "text builtin 1 2 FFFFFFFF 1 f1\n"
+                             "quad 1 0 4 4 FFFFFFFF <font>\n"
+                             "frame 1\n"
+                             "text builtin 1 2 FFFFFFFF 1 f2\n"
+                             "quad 2 0 4 4 FFFFFFFF <font>\n"
+                             "frame 2\n"
+                             "text builtin 1 2 FFFFFFFF 1 f3\n"
+                             "quad 3 0 4 4 FFFFFFFF <font>\n");
+    std::remove(path.c_str());
+}
+
 TEST(TraceOff, NoTraceWithoutTheHook) {
     testsupport::UseNullBackends();
     testsupport::SetHook("DRUSK_TRACE", nullptr);
