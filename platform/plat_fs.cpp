@@ -83,7 +83,7 @@ bool WriteFileAtomic(const char* path, const void* data, size_t size) {
     std::string tmp = target + ".tmp";
     FILE* f = fopen(tmp.c_str(), "wb");
     if (!f) return false;
-    bool ok = fwrite(data, 1, size, f) == size;
+    bool ok = size == 0 || (data && fwrite(data, 1, size, f) == size);
     ok = (fflush(f) == 0) && ok;
     ok = (fclose(f) == 0) && ok;
     if (!ok || rename(tmp.c_str(), target.c_str()) != 0) {
