@@ -1,6 +1,7 @@
 #include "plat_image.h"
 #include "plat_fs.h"
 
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -17,6 +18,7 @@
 #define STBI_NO_PIC
 #define STBI_NO_HDR
 #define STBI_NO_LINEAR
+#define STBI_NO_PNM // ours below: the library mishandles 16-bit samples
 #define STBI_MAX_DIMENSIONS 65536
 #include <stb/stb_image.h>
 
@@ -99,7 +101,7 @@ bool DecodeJpeg(const uint8_t* data, size_t size, Image& out, std::string* error
     return true;
 }
 
-// PNG, BMP/DIB, PPM and TGA (which has no signature, so it is tried last).
+// PNG, BMP/DIB and TGA (which has no signature, so it is tried last).
 bool DecodeWithStb(const uint8_t* data, size_t size, Image& out, std::string* error, int maxDimension) {
     if (size > static_cast<size_t>(INT_MAX)) {
         SetError(error, "image file too large");
@@ -135,6 +137,66 @@ bool DecodeWithStb(const uint8_t* data, size_t size, Image& out, std::string* er
     return ok;
 }
 
+// Binary PPM (P6) and PGM (P5): a text header of width, height and the
+// largest sample value (up to 65535; two bytes per sample above 255), then
+// the samples, rows top first.
+bool DecodePnm(const uint8_t* data, size_t size, Image& out, std::string* error, int maxDimension) {
+    const int channels = data[1] == '6' ? 3 : 1;
+    size_t pos = 2;
+    long fields[3] = {};
+    for (long& field : fields) {
+        for (;;) {
+            while (pos < size && std::isspace(data[pos]))
+                ++pos;
+            if (pos < size && data[pos] == '#') {
+                while (pos < size && data[pos] != '\n')
+                    ++pos;
+                continue;
+            }
+            break;
+        }
+        if (pos >= size || !std::isdigit(data[pos])) {
+            SetError(error, "PPM: bad header");
+            return false;
+        }
+        field = 0;
+        while (pos < size && std::isdigit(data[pos]) && field <= 65535)
+            field = field * 10 + (data[pos++] - '0');
+    }
+    const long width = fields[0], height = fields[1], maxValue = fields[2];
+    if (pos >= size || !std::isspace(data[pos]) || maxValue < 1 || maxValue > 65535 || width < 1 ||
+        height < 1) {
+        SetError(error, "PPM: bad header");
+        return false;
+    }
+    ++pos;
+    if (width > maxDimension || height > maxDimension) {
+        SetError(error, "PPM: image too large");
+        return false;
+    }
+    const size_t sampleBytes = maxValue > 255 ? 2 : 1;
+    const size_t need = static_cast<size_t>(width) * height * channels * sampleBytes;
+    if (size - pos < need) {
+        SetError(error, "PPM: file is truncated");
+        return false;
+    }
+    if (!AllocatePixels(out, static_cast<int>(width), static_cast<int>(height), error)) return false;
+    const uint8_t* p = data + pos;
+    auto sample = [&]() -> uint32_t {
+        uint32_t v = sampleBytes == 2 ? (static_cast<uint32_t>(p[0]) << 8 | p[1]) : p[0];
+        p += sampleBytes;
+        if (v > static_cast<uint32_t>(maxValue)) v = static_cast<uint32_t>(maxValue);
+        return (v * 255 + static_cast<uint32_t>(maxValue) / 2) / static_cast<uint32_t>(maxValue);
+    };
+    for (uint32_t& px : out.argb) {
+        uint32_t r = sample();
+        uint32_t g = channels == 3 ? sample() : r;
+        uint32_t b = channels == 3 ? sample() : r;
+        px = 0xFF000000u | r << 16 | g << 8 | b;
+    }
+    return true;
+}
+
 } // namespace
 
 bool ImageDecode(const uint8_t* data, size_t size, Image& out, std::string* error, int maxDimension) {
@@ -150,6 +212,8 @@ bool ImageDecode(const uint8_t* data, size_t size, Image& out, std::string* erro
         SetError(error, "DDS images are not supported");
         return false;
     }
+    if (size >= 3 && data[0] == 'P' && (data[1] == '5' || data[1] == '6') && std::isspace(data[2]))
+        return DecodePnm(data, size, out, error, maxDimension);
     return DecodeWithStb(data, size, out, error, maxDimension);
 }
 

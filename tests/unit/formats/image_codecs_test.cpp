@@ -55,6 +55,14 @@ TEST(ImageCodecs, LosslessFormatsDecodeByContent) {
     std::vector<uint8_t> ppm(ppmText.begin(), ppmText.end());
     for (uint32_t px : opaque.argb)
         ppm.insert(ppm.end(), {uint8_t(px >> 16), uint8_t(px >> 8), uint8_t(px)});
+    // 16-bit grey with a comment in the header: samples scale to 8 bits.
+    std::string pgmText = "P5\n# grey\n2 1\n65535\n";
+    std::vector<uint8_t> pgm16(pgmText.begin(), pgmText.end());
+    pgm16.insert(pgm16.end(), {0xFF, 0xFF, 0x80, 0x00});
+    plat::Image grey;
+    grey.width = 2;
+    grey.height = 1;
+    grey.argb = {0xFFFFFFFFu, 0xFF808080u};
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
@@ -64,14 +72,15 @@ TEST(ImageCodecs, LosslessFormatsDecodeByContent) {
         {"bmp", FileBytes(plat::ImageWriteBmp, img), img},
         {"png", PngBytes(img), img},
         {"ppm", ppm, opaque},
+        {"16-bit pgm", pgm16, grey},
     };
     for (const auto& c : cases) {
         plat::Image out;
         std::string error;
         ASSERT_TRUE(plat::ImageDecode(c.bytes.data(), c.bytes.size(), out, &error))
             << c.what << ": " << error;
-        EXPECT_EQ(out.width, 5) << c.what;
-        EXPECT_EQ(out.height, 3) << c.what;
+        EXPECT_EQ(out.width, c.expect.width) << c.what;
+        EXPECT_EQ(out.height, c.expect.height) << c.what;
         EXPECT_EQ(out.argb, c.expect.argb) << c.what;
     }
 }
@@ -103,6 +112,7 @@ TEST(ImageCodecs, RefusalsSayWhy) {
     std::vector<uint8_t> junk(64, 0x11);
     std::vector<uint8_t> cutJpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0, 16};
     auto big = FileBytes(plat::ImageWriteTga, Pattern(40, 2));
+    std::string shortPpm = "P6 2 2 65535 \x01\x02\x03";
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
@@ -114,6 +124,8 @@ TEST(ImageCodecs, RefusalsSayWhy) {
         {"empty", {}, 16384, "empty"},
         {"jpeg without image", cutJpeg, 16384, "JPEG"},
         {"larger than allowed", big, 32, "too large"},
+        {"ppm cut short", std::vector<uint8_t>(shortPpm.begin(), shortPpm.end()), 16384, "truncated"},
+        {"ppm without sizes", {'P', '6', '\n', '#'}, 16384, "bad header"},
     };
     for (const auto& c : cases) {
         plat::Image out;
