@@ -196,20 +196,23 @@ TEST_F(InputScriptE2E, WindowMessageMouse) {
     g_engine->SetConfigVar(ECFG_WINDOW_MOUSE, CV_Bool(true));
     RunToClose();
     ASSERT_GE(g_frames.size(), 6u);
-    const auto& f = g_frames;
-    EXPECT_FLOAT_EQ(f[1].mouseX, 0.0f); // the message is handled after this frame
-    EXPECT_FLOAT_EQ(f[2].mouseX, 300.0f);
-    EXPECT_FLOAT_EQ(f[2].mouseY, 200.0f);
-    EXPECT_FLOAT_EQ(f[3].mouseX, 250.0f);
-    EXPECT_FLOAT_EQ(f[3].mouseY, 225.0f);
-    EXPECT_FLOAT_EQ(f[3].dx, 0.0f);
-    EXPECT_FALSE(f[2].left);
-    EXPECT_TRUE(f[3].left);
-    EXPECT_TRUE(f[4].left);
-    EXPECT_FALSE(f[5].left);
-    EXPECT_FLOAT_EQ(f[3].wheel, 0.0f);
-    EXPECT_FLOAT_EQ(f[4].wheel, 240.0f);
-    EXPECT_FLOAT_EQ(f[5].wheel, 240.0f); // kept until the next wheel message
+    // Each message is handled after the frame of the pass that posted it.
+    struct Want {
+        float x, y;
+        bool left;
+        float wheel;
+    } want[] = {
+        {0, 0, false, 0},    {0, 0, false, 0},      {300, 200, false, 0},
+        {250, 225, true, 0}, {250, 225, true, 240}, {250, 225, false, 240}, // the wheel keeps its value
+    };
+    for (int k = 0; k < 6; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_FLOAT_EQ(g_frames[k].mouseX, want[k].x);
+        EXPECT_FLOAT_EQ(g_frames[k].mouseY, want[k].y);
+        EXPECT_EQ(g_frames[k].left, want[k].left);
+        EXPECT_FLOAT_EQ(g_frames[k].wheel, want[k].wheel);
+        EXPECT_FLOAT_EQ(g_frames[k].dx, 0.0f);
+    }
 }
 
 } // namespace
