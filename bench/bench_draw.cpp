@@ -107,7 +107,7 @@ void BM_TexturedFrameGl(benchmark::State& state) {
     plat::GfxReleaseTexture(tex);
     StopEngine(e);
 }
-BENCHMARK(BM_TexturedFrameGl)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_TexturedFrameGl)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 } // namespace
 
