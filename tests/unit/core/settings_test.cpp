@@ -51,7 +51,8 @@ class SettingsTest : public ::testing::Test {
     }
     std::string File() const { return dir + "/velkar.cfg"; }
     void WriteFile(const std::vector<uint8_t>& bytes) {
-        ASSERT_TRUE(plat::WriteFileAtomic(File().c_str(), bytes.data(), bytes.size()));
+        ASSERT_TRUE(plat::WriteFileAtomic(
+            File().c_str(), bytes.empty() ? "" : static_cast<const void*>(bytes.data()), bytes.size()));
     }
     std::vector<uint8_t> ReadFile() {
         std::vector<uint8_t> out;

@@ -52,7 +52,8 @@ class StatusTest : public ::testing::Test {
     }
     std::string File() const { return dir + "/game.cfg"; }
     void WriteFile(const std::vector<uint8_t>& bytes) {
-        ASSERT_TRUE(plat::WriteFileAtomic(File().c_str(), bytes.data(), bytes.size()));
+        ASSERT_TRUE(plat::WriteFileAtomic(
+            File().c_str(), bytes.empty() ? "" : static_cast<const void*>(bytes.data()), bytes.size()));
     }
     std::vector<uint8_t> ReadFile() {
         std::vector<uint8_t> out;

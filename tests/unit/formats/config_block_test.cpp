@@ -269,7 +269,8 @@ class ConfigFileTest : public ::testing::Test {
     }
     void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
     void WriteRaw(const std::vector<uint8_t>& bytes) {
-        ASSERT_TRUE(plat::WriteFileAtomic(path.c_str(), bytes.data(), bytes.size()));
+        ASSERT_TRUE(plat::WriteFileAtomic(
+            path.c_str(), bytes.empty() ? "" : static_cast<const void*>(bytes.data()), bytes.size()));
     }
     std::vector<uint8_t> ReadRaw() {
         std::vector<uint8_t> out;
