@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/settings.h"
 #include "platform/plat_fs.h"
+#include "tests/support/temp_files.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -13,11 +14,8 @@
 namespace {
 
 std::string BaseDir() {
-    static std::string dir = [] {
-        char tmpl[] = "/tmp/fuzzcfgXXXXXX";
-        return std::string(mkdtemp(tmpl) ? tmpl : "/tmp");
-    }();
-    return dir;
+    static testsupport::TempDir dir{"fuzzcfg"};
+    return dir.path();
 }
 
 void Check(bool ok) {

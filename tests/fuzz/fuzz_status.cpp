@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/status.h"
 #include "platform/plat_fs.h"
+#include "tests/support/temp_files.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,11 +21,8 @@ void Check(bool ok) {
 }
 
 std::string BaseDir() {
-    static std::string dir = [] {
-        char tmpl[] = "/tmp/fuzzstatusXXXXXX";
-        return std::string(mkdtemp(tmpl) ? tmpl : "/tmp");
-    }();
-    return dir;
+    static testsupport::TempDir dir{"fuzzstatus"};
+    return dir.path();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "platform/plat_fs.h"
 #include "support/null_env.h"
+#include "support/temp_files.h"
 
 #include <cstdlib>
 #include <sys/stat.h>
@@ -29,9 +30,8 @@ class SettingsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         testsupport::UseNullBackends();
-        char tmpl[] = "/tmp/settingsXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        ASSERT_TRUE(tmp.ok());
+        dir = tmp.path();
         CFG_ResetState();
         std::snprintf(g_basePath, sizeof(g_basePath), "%s", dir.c_str());
         g_configLinks = {{p1, p2}, name, &nameLength};
@@ -47,18 +47,10 @@ class SettingsTest : public ::testing::Test {
         g_engine = nullptr;
         if (engine) engine->Release();
         CFG_ResetState();
-        std::system(("rm -rf '" + dir + "'").c_str());
     }
-    std::string File() const { return dir + "/velkar.cfg"; }
-    void WriteFile(const std::vector<uint8_t>& bytes) {
-        ASSERT_TRUE(plat::WriteFileAtomic(
-            File().c_str(), bytes.empty() ? "" : static_cast<const void*>(bytes.data()), bytes.size()));
-    }
-    std::vector<uint8_t> ReadFile() {
-        std::vector<uint8_t> out;
-        plat::ReadWholeFile(File().c_str(), out);
-        return out;
-    }
+    std::string File() const { return tmp / "velkar.cfg"; }
+    void WriteFile(const std::vector<uint8_t>& bytes) { ASSERT_TRUE(testsupport::WriteBytes(File(), bytes)); }
+    std::vector<uint8_t> ReadFile() { return testsupport::ReadBytes(File()); }
     void SetEngineDisplay(int w, int h, int bpp, bool windowed, bool safe, float terrain) {
         engine->SetConfigVar(ECFG_SCREEN_WIDTH, CV_Int(w));
         engine->SetConfigVar(ECFG_SCREEN_HEIGHT, CV_Int(h));
@@ -68,6 +60,7 @@ class SettingsTest : public ::testing::Test {
         engine->SetConfigVar(ECFG_TERRAIN_SCALE, CV_Float(terrain));
     }
 
+    testsupport::TempDir tmp{"settings"};
     std::string dir;
     EngineInterface* engine = nullptr;
     int32_t p1[PLAYER_BINDINGS], p2[PLAYER_BINDINGS];

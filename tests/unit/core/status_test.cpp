@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "core/status.h"
 #include "platform/plat_fs.h"
+#include "support/temp_files.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -33,9 +34,8 @@ bool Same(const StatusBlock& a, const StatusBlock& b) {
 class StatusTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/statusXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        ASSERT_TRUE(tmp.ok());
+        dir = tmp.path();
         CFG_ResetState();
         STATUS_ResetState();
         std::snprintf(g_basePath, sizeof(g_basePath), "%s", dir.c_str());
@@ -48,18 +48,10 @@ class StatusTest : public ::testing::Test {
         cv_verbose = nullptr;
         STATUS_ResetState();
         CFG_ResetState();
-        std::system(("rm -rf '" + dir + "'").c_str());
     }
-    std::string File() const { return dir + "/game.cfg"; }
-    void WriteFile(const std::vector<uint8_t>& bytes) {
-        ASSERT_TRUE(plat::WriteFileAtomic(
-            File().c_str(), bytes.empty() ? "" : static_cast<const void*>(bytes.data()), bytes.size()));
-    }
-    std::vector<uint8_t> ReadFile() {
-        std::vector<uint8_t> out;
-        plat::ReadWholeFile(File().c_str(), out);
-        return out;
-    }
+    std::string File() const { return tmp / "game.cfg"; }
+    void WriteFile(const std::vector<uint8_t>& bytes) { ASSERT_TRUE(testsupport::WriteBytes(File(), bytes)); }
+    std::vector<uint8_t> ReadFile() { return testsupport::ReadBytes(File()); }
     std::vector<uint8_t> Encoded(const StatusBlock& s) {
         std::vector<uint8_t> f(STATUS_FILE_SIZE);
         StatusBlock_Encode(s, f.data());
@@ -72,6 +64,7 @@ class StatusTest : public ::testing::Test {
             lines.insert(lines.begin(), e);
         return lines;
     }
+    testsupport::TempDir tmp{"status"};
     std::string dir;
 };
 

@@ -2,6 +2,7 @@
 
 #include "formats/config_block.h"
 #include "platform/plat_fs.h"
+#include "support/temp_files.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -262,21 +263,13 @@ TEST(ConfigBlock, PlainTextPasswordOfOlderFilesIsAccepted) {
 class ConfigFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/cfgblockXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        path = dir + "/velkar.cfg";
+        ASSERT_TRUE(tmp.ok());
+        dir = tmp.path();
+        path = tmp / "velkar.cfg";
     }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
-    void WriteRaw(const std::vector<uint8_t>& bytes) {
-        ASSERT_TRUE(plat::WriteFileAtomic(
-            path.c_str(), bytes.empty() ? "" : static_cast<const void*>(bytes.data()), bytes.size()));
-    }
-    std::vector<uint8_t> ReadRaw() {
-        std::vector<uint8_t> out;
-        plat::ReadWholeFile(path.c_str(), out);
-        return out;
-    }
+    void WriteRaw(const std::vector<uint8_t>& bytes) { ASSERT_TRUE(testsupport::WriteBytes(path, bytes)); }
+    std::vector<uint8_t> ReadRaw() { return testsupport::ReadBytes(path); }
+    testsupport::TempDir tmp{"cfgblock"};
     std::string dir, path;
 };
 
