@@ -75,31 +75,29 @@ TEST_F(DrawTest, FillScreenCoversTheScreenInUse) {
 
 TEST_F(DrawTest, RectOutlines) {
     const float xy[2] = {5, 6};
-    engine->DrawRectOutline(xy, 10, 1);
-    ASSERT_EQ(draws.size(), 1u);
-    auto r = Rects(draws[0].vertices);
-    ASSERT_EQ(r.size(), 1u);
-    EXPECT_EQ(r[0].w, 10);
-    EXPECT_EQ(r[0].h, 1);
-
-    draws.clear();
-    engine->DrawRectOutline(xy, 1, 10);
-    r = Rects(QuadVertices());
-    ASSERT_EQ(r.size(), 1u);
-    EXPECT_EQ(r[0].w, 1);
-    EXPECT_EQ(r[0].h, 10);
-
-    draws.clear();
-    engine->DrawRectOutline(xy, 10, 10);
-    r = Rects(QuadVertices());
-    ASSERT_EQ(r.size(), 4u);
-    const Rect want[4] = {{5, 6, 10, 1}, {5, 6, 1, 10}, {5, 16, 11, 1}, {15, 6, 1, 10}};
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(r[i].x, want[i].x) << i;
-        EXPECT_EQ(r[i].y, want[i].y) << i;
-        EXPECT_EQ(r[i].w, want[i].w) << i;
-        EXPECT_EQ(r[i].h, want[i].h) << i;
+    struct Case {
+        float w, h;
+        std::vector<Rect> quads;
+    } cases[] = {
+        {10, 1, {{5, 6, 10, 1}}},
+        {1, 10, {{5, 6, 1, 10}}},
+        // The bottom edge reaches one pixel further, closing the corner.
+        {10, 10, {{5, 6, 10, 1}, {5, 6, 1, 10}, {5, 16, 11, 1}, {15, 6, 1, 10}}},
+    };
+    for (const auto& c : cases) {
+        draws.clear();
+        engine->DrawRectOutline(xy, c.w, c.h);
+        ASSERT_EQ(draws.size(), 1u) << c.w << "x" << c.h;
+        auto r = Rects(draws[0].vertices);
+        ASSERT_EQ(r.size(), c.quads.size()) << c.w << "x" << c.h;
+        for (size_t i = 0; i < r.size(); ++i) {
+            EXPECT_EQ(r[i].x, c.quads[i].x) << c.w << "x" << c.h << " quad " << i;
+            EXPECT_EQ(r[i].y, c.quads[i].y) << c.w << "x" << c.h << " quad " << i;
+            EXPECT_EQ(r[i].w, c.quads[i].w) << c.w << "x" << c.h << " quad " << i;
+            EXPECT_EQ(r[i].h, c.quads[i].h) << c.w << "x" << c.h << " quad " << i;
+        }
     }
+    EXPECT_EQ(plat::GfxGetTexture(0), nullptr);
     EXPECT_EQ(plat::GfxGetStageState(0, plat::TSS_COLOROP), uint32_t(plat::TOP_MODULATE));
 }
 
