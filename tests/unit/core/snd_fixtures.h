@@ -1,0 +1,129 @@
+// Sound fixtures made by the tests themselves: Ogg Vorbis through
+// libvorbisenc, RIFF WAV by hand, and tone generators.
+#pragma once
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <vorbis/vorbisenc.h>
+
+namespace sndtest {
+
+// A sine tone, interleaved when stereo (the right channel a fifth higher).
+inline std::vector<int16_t> Tone(int frames, int channels, int rate, double hz = 440.0, double amp = 8000.0) {
+    std::vector<int16_t> v(static_cast<size_t>(frames) * channels);
+    for (int i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c)
+            v[static_cast<size_t>(i * channels + c)] =
+                int16_t(std::lround(amp * std::sin(2.0 * M_PI * hz * (c ? 1.5 : 1.0) * i / rate)));
+    return v;
+}
+
+inline std::vector<uint8_t> EncodeOgg(const std::vector<int16_t>& pcm, int channels, int rate,
+                                      float quality = 0.4f) {
+    std::vector<uint8_t> out;
+    vorbis_info vi;
+    vorbis_info_init(&vi);
+    if (vorbis_encode_init_vbr(&vi, channels, rate, quality) != 0) {
+        vorbis_info_clear(&vi);
+        return out;
+    }
+    vorbis_comment vc;
+    vorbis_comment_init(&vc);
+    vorbis_dsp_state vd;
+    vorbis_block vb;
+    vorbis_analysis_init(&vd, &vi);
+    vorbis_block_init(&vd, &vb);
+    ogg_stream_state os;
+    ogg_stream_init(&os, 12345);
+    ogg_packet h0, h1, h2;
+    vorbis_analysis_headerout(&vd, &vc, &h0, &h1, &h2);
+    ogg_stream_packetin(&os, &h0);
+    ogg_stream_packetin(&os, &h1);
+    ogg_stream_packetin(&os, &h2);
+    ogg_page og;
+    auto put = [&](const ogg_page& p) {
+        out.insert(out.end(), p.header, p.header + p.header_len);
+        out.insert(out.end(), p.body, p.body + p.body_len);
+    };
+    while (ogg_stream_flush(&os, &og)) put(og);
+    const int frames = int(pcm.size()) / channels;
+    const int chunk = 1024;
+    for (int done = 0;;) {
+        int n = std::min(chunk, frames - done);
+        if (n > 0) {
+            float** buf = vorbis_analysis_buffer(&vd, n);
+            for (int i = 0; i < n; ++i)
+                for (int c = 0; c < channels; ++c)
+                    buf[c][i] = pcm[static_cast<size_t>((done + i) * channels + c)] / 32768.0f;
+        }
+        vorbis_analysis_wrote(&vd, std::max(n, 0));
+        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+            vorbis_analysis(&vb, nullptr);
+            vorbis_bitrate_addblock(&vb);
+            ogg_packet op;
+            while (vorbis_bitrate_flushpacket(&vd, &op)) {
+                ogg_stream_packetin(&os, &op);
+                while (ogg_stream_pageout(&os, &og)) put(og);
+            }
+        }
+        if (n <= 0) break;
+        done += n;
+    }
+    while (ogg_stream_flush(&os, &og)) put(og);
+    ogg_stream_clear(&os);
+    vorbis_block_clear(&vb);
+    vorbis_dsp_clear(&vd);
+    vorbis_comment_clear(&vc);
+    vorbis_info_clear(&vi);
+    return out;
+}
+
+inline void PutU16(std::vector<uint8_t>& v, uint32_t x) {
+    v.push_back(uint8_t(x));
+    v.push_back(uint8_t(x >> 8));
+}
+inline void PutU32(std::vector<uint8_t>& v, uint32_t x) {
+    PutU16(v, x & 0xFFFF);
+    PutU16(v, x >> 16);
+}
+
+// A RIFF WAV; dataLength overrides the "data" chunk's length field.
+inline std::vector<uint8_t> MakeWav(const std::vector<uint8_t>& pcm, int channels, int rate, int bits,
+                                    int formatTag = 1, int64_t dataLength = -1) {
+    std::vector<uint8_t> v;
+    v.insert(v.end(), {'R', 'I', 'F', 'F'});
+    PutU32(v, uint32_t(36 + pcm.size()));
+    v.insert(v.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    PutU32(v, 16);
+    PutU16(v, uint32_t(formatTag));
+    PutU16(v, uint32_t(channels));
+    PutU32(v, uint32_t(rate));
+    PutU32(v, uint32_t(rate * channels * bits / 8));
+    PutU16(v, uint32_t(channels * bits / 8));
+    PutU16(v, uint32_t(bits));
+    v.insert(v.end(), {'d', 'a', 't', 'a'});
+    PutU32(v, dataLength >= 0 ? uint32_t(dataLength) : uint32_t(pcm.size()));
+    v.insert(v.end(), pcm.begin(), pcm.end());
+    return v;
+}
+
+inline std::vector<uint8_t> Bytes(const std::vector<int16_t>& s) {
+    std::vector<uint8_t> b(s.size() * 2);
+    std::memcpy(b.data(), s.data(), b.size());
+    return b;
+}
+
+inline bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+} // namespace sndtest
