@@ -1,0 +1,87 @@
+// The sound archive reader and the loose-file rules.
+#include "snd_env.h"
+
+#include <cstdlib>
+
+namespace {
+
+using sndtest::SoundEnv;
+
+std::vector<uint8_t> Text(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+
+std::string ReadAll(const char* name) {
+    unsigned char* data = nullptr;
+    int size = -1;
+    if (!PAQ_ReadEntry(name, &data, &size)) return "<none>";
+    std::string s(reinterpret_cast<char*>(data), size_t(size));
+    std::free(data);
+    return s;
+}
+
+class PaqTest : public SoundEnv {};
+
+TEST_F(PaqTest, ArchiveLookupIgnoresCaseAndTakesTheFirstMatch) {
+    formats::PaqWriter w;
+    w.Add("ZOMBIE_DIE_01.OGG", "first", 5);
+    w.Add("zombie_die_01.ogg", "second", 6);
+    w.Add("music\\intro.ogg", "intro", 5);
+    Put("sfx.paq", w.Bytes());
+    ASSERT_TRUE(PAQ_SetArchive("sfx.paq"));
+    EXPECT_TRUE(soundArchiveSet);
+    EXPECT_STREQ(soundArchivePath, "sfx.paq");
+    EXPECT_EQ(ReadAll("zombie_die_01.ogg"), "first");
+    EXPECT_EQ(ReadAll("MUSIC\\Intro.ogg"), "intro");
+    int size = 0;
+    ASSERT_TRUE(PAQ_OpenEntry("music\\intro.ogg", &size));
+    EXPECT_EQ(size, 5);
+    char buf[16] = {};
+    EXPECT_EQ(PAQ_ReadOpenEntry(buf, 16), 5); // reads stop at the entry's end
+    PAQ_CloseEntry();
+}
+
+TEST_F(PaqTest, MissingEntriesFallBackToLooseFilesUnderTheExactName) {
+    formats::PaqWriter w;
+    w.Add("in_archive.ogg", "paq", 3);
+    Put("sfx.paq", w.Bytes());
+    Put("loose.ogg", Text("bare"));
+    Put("sfx/loose.ogg", Text("folder"));
+    Put("music/tune.ogg", Text("tune"));
+    ASSERT_TRUE(PAQ_SetArchive("sfx.paq"));
+    EXPECT_EQ(ReadAll("loose.ogg"), "bare"); // the working folder, not sfx\ .
+    EXPECT_EQ(ReadAll("music\\tune.ogg"), "tune");
+    EXPECT_EQ(ReadAll("nowhere.ogg"), "<none>");
+    // Without an archive the caller's path is opened as it stands.
+    EXPECT_FALSE(PAQ_SetArchive("missing.paq"));
+    EXPECT_FALSE(soundArchiveSet);
+    EXPECT_STREQ(soundArchivePath, "");
+    EXPECT_EQ(ReadAll("in_archive.ogg"), "<none>");
+    EXPECT_EQ(ReadAll("sfx\\loose.ogg"), "folder");
+}
+
+TEST_F(PaqTest, BrokenEntriesEndTheWalk) {
+    // An entry claiming more data than the file holds, then a name too long
+    // for the name buffer: both end the walk and the loose file is read.
+    // name "x.ogg", size 1000000 (0x000F4240), four bytes of data
+    std::string raw("paq\0x.ogg\0\x40\x42\x0F\0data", 18);
+    std::vector<uint8_t> a(raw.begin(), raw.end());
+    Put("big.paq", a);
+    Put("x.ogg", Text("loose"));
+    ASSERT_TRUE(PAQ_SetArchive("big.paq"));
+    EXPECT_EQ(ReadAll("x.ogg"), "loose");
+
+    formats::PaqWriter w;
+    w.Add(std::string(600, 'n'), "long", 4);
+    w.Add("x.ogg", "paq", 3);
+    Put("long.paq", w.Bytes());
+    ASSERT_TRUE(PAQ_SetArchive("long.paq"));
+    EXPECT_EQ(ReadAll("x.ogg"), "loose");
+    // A name of 511 characters still fits.
+    formats::PaqWriter ok;
+    ok.Add(std::string(511, 'n'), "long", 4);
+    ok.Add("x.ogg", "paq", 3);
+    Put("ok.paq", ok.Bytes());
+    ASSERT_TRUE(PAQ_SetArchive("ok.paq"));
+    EXPECT_EQ(ReadAll("x.ogg"), "paq");
+}
+
+} // namespace
