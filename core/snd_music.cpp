@@ -16,14 +16,17 @@
 using namespace plat;
 
 namespace {
-constexpr uint32_t kTuneBufferFlags = ABUF_CTRLPAN | ABUF_CTRLVOLUME | ABUF_GLOBALFOCUS | ABUF_GETCURRENTPOSITION2;
+constexpr uint32_t kTuneBufferFlags =
+    ABUF_CTRLPAN | ABUF_CTRLVOLUME | ABUF_GLOBALFOCUS | ABUF_GETCURRENTPOSITION2;
 static_assert(kTuneBufferFlags == 0x180C0);
 
 bool MusicOn() {
     return musicLoaded.load(std::memory_order_acquire) && !g_config.noSounds && !g_config.noMusic;
 }
 
-bool HasTune(int id) { return id >= 0 && id < SOUND_TUNE_SLOTS && g_tuneObjects[id].stream; }
+bool HasTune(int id) {
+    return id >= 0 && id < SOUND_TUNE_SLOTS && g_tuneObjects[id].stream;
+}
 
 struct LoadGuard {
     LoadGuard() { SND_LockLoads(); }
@@ -45,8 +48,10 @@ void SFX_LoadMusic() {
         tuneMuted[i] = 1;
         tuneLevel[i] = 0.0f;
     }
-    if (PAQ_SetArchive("music.paq")) CON_Printf(g_console, "...set sound resource paq 'music.paq'\n");
-    else CON_Printf(g_console, "...resource paq 'music.paq' not found, using separate files.\n");
+    if (PAQ_SetArchive("music.paq"))
+        CON_Printf(g_console, "...set sound resource paq 'music.paq'\n");
+    else
+        CON_Printf(g_console, "...resource paq 'music.paq' not found, using separate files.\n");
     tune_intro = SFX_LoadTune("music\\intro.ogg");
     tune_varnok = SFX_LoadTune("music\\varnok.ogg");
     CON_ExecuteLine(g_console, "exec music\\game_tunes.txt");
@@ -163,7 +168,8 @@ void SND_UpdateTuneStream(SoundObject* t) {
     if (!t->stream || !t->voices[0]) return;
     uint32_t cursor = 0;
     if (AudioGetPosition(t->voices[0], &cursor, nullptr) != AUDIO_OK) return;
-    uint32_t played = cursor >= t->lastPlayCursor ? cursor - t->lastPlayCursor : t->pcmBytes - t->lastPlayCursor + cursor;
+    uint32_t played =
+        cursor >= t->lastPlayCursor ? cursor - t->lastPlayCursor : t->pcmBytes - t->lastPlayCursor + cursor;
     t->lastPlayCursor = cursor;
     t->playedBytes += played;
     t->sinceRefill += played;
@@ -190,18 +196,21 @@ bool SFX_FreeTune(int id) {
 }
 
 void SFX_FreeTunes() {
-    for (int i = 0; i < SOUND_TUNE_SLOTS; ++i) SFX_FreeTune(i);
+    for (int i = 0; i < SOUND_TUNE_SLOTS; ++i)
+        SFX_FreeTune(i);
     if (musicLoaded.load(std::memory_order_acquire)) CON_WriteLogFile(g_console, "console.log");
 }
 
 bool SFX_TuneIsActive(int id) {
-    return musicLoaded.load(std::memory_order_acquire) && id >= 0 && id < SOUND_TUNE_SLOTS && tuneMuted[id] == 0;
+    return musicLoaded.load(std::memory_order_acquire) && id >= 0 && id < SOUND_TUNE_SLOTS &&
+           tuneMuted[id] == 0;
 }
 
 void SFX_MuteTune(int) {
     if (!MusicOn()) return;
     gameTunePlaying = false;
-    for (unsigned char& m : tuneMuted) m = 1;
+    for (unsigned char& m : tuneMuted)
+        m = 1;
 }
 
 void SFX_PlayTune(int id) {
@@ -236,7 +245,8 @@ void SFX_UpdateMusicFades() {
         } else if (!tuneMuted[i]) {
             uint32_t status = 0;
             if (AudioGetStatus(t->voices[0], &status) == AUDIO_OK && !(status & ASTATUS_PLAYING)) {
-                CON_Printf(g_console, "SND: detected unsilenced hearable tune not playing -- starting up..\n");
+                CON_Printf(g_console,
+                           "SND: detected unsilenced hearable tune not playing -- starting up..\n");
                 SND_PlayTuneBuffer(t);
             }
         }
@@ -244,8 +254,10 @@ void SFX_UpdateMusicFades() {
         if (tuneMuted[i]) {
             if (level > 0.0f) {
                 level -= 0.5f * g_frameDt;
-                if (level <= 0.0f) AudioStop(t->voices[0]);
-                else SND_SetObjectVolume(t, level);
+                if (level <= 0.0f)
+                    AudioStop(t->voices[0]);
+                else
+                    SND_SetObjectVolume(t, level);
             }
             if (level < 0.0f) level = 0.0f;
         } else if (level < volume) {

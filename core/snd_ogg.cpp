@@ -33,18 +33,29 @@ int OGG_MemSeek(void* source, ogg_int64_t offset, int whence) {
     int64_t size = Word(source, 0);
     int64_t pos = Word(source, 1);
     switch (whence) {
-    case SEEK_SET: pos = offset; break;
-    case SEEK_CUR: pos += offset; break;
-    case SEEK_END: pos = size - offset; break;
-    default: break;
+    case SEEK_SET:
+        pos = offset;
+        break;
+    case SEEK_CUR:
+        pos += offset;
+        break;
+    case SEEK_END:
+        pos = size - offset;
+        break;
+    default:
+        break;
     }
     SetWord(source, 1, uint32_t(std::clamp<int64_t>(pos, 0, UINT32_MAX)));
     return 1;
 }
 
-int OGG_MemClose(void*) { return 1; }
+int OGG_MemClose(void*) {
+    return 1;
+}
 
-long OGG_MemTell(void* source) { return long(Word(source, 1)); }
+long OGG_MemTell(void* source) {
+    return long(Word(source, 1));
+}
 
 bool OGG_OpenMemory(OggMemStream* stream, unsigned char* buffer, int size) {
     stream->buffer = buffer;

@@ -106,7 +106,9 @@ int PAQ_ReadOpenEntry(void* dst, int bytes) {
     return int(std::fread(dst, 1, size_t(bytes), openEntryFile));
 }
 
-void PAQ_CloseEntry() { CloseOpen(); }
+void PAQ_CloseEntry() {
+    CloseOpen();
+}
 
 bool PAQ_ReadEntry(const char* name, unsigned char** data, int* size) {
     int n = 0;

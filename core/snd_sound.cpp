@@ -20,7 +20,8 @@ using namespace plat;
 
 namespace {
 
-constexpr uint32_t kSampleBufferFlags = ABUF_CTRLFREQUENCY | ABUF_CTRLPAN | ABUF_CTRLVOLUME | ABUF_GLOBALFOCUS;
+constexpr uint32_t kSampleBufferFlags =
+    ABUF_CTRLFREQUENCY | ABUF_CTRLPAN | ABUF_CTRLVOLUME | ABUF_GLOBALFOCUS;
 static_assert(kSampleBufferFlags == 0x80E0);
 
 bool s_deviceOpen = false;
@@ -33,7 +34,9 @@ int s_wavSize = 0;
 int s_wavPos = 0;
 bool s_wavOverrun = false;
 
-bool Silent() { return !cv_silentloads || cv_silentloads->number != 0.0f; }
+bool Silent() {
+    return !cv_silentloads || cv_silentloads->number != 0.0f;
+}
 
 } // namespace
 
@@ -44,8 +47,12 @@ std::atomic<int> soundsLoadedCount{0};
 float sampleCooldown[SOUND_SAMPLE_SLOTS];
 int sampleFrequency = 44100;
 
-void SND_LockLoads() { s_loadLock.lock(); }
-void SND_UnlockLoads() { s_loadLock.unlock(); }
+void SND_LockLoads() {
+    s_loadLock.lock();
+}
+void SND_UnlockLoads() {
+    s_loadLock.unlock();
+}
 
 // ---- Device ----
 
@@ -86,7 +93,8 @@ bool SFX_Init() {
     CON_Printf(g_console, "...using DirectSound output\n");
     CON_Printf(g_console, "...using default speaker config\n");
     CON_Printf(g_console, "...saying hello to the Ogg!\n");
-    for (float& c : sampleCooldown) c = 0.0f;
+    for (float& c : sampleCooldown)
+        c = 0.0f;
     CON_Printf(g_console, "Init Drusk SFX done\n");
     return true;
 }
@@ -108,8 +116,10 @@ int SFX_LoadSample(const char* fileName) {
     }
     if (std::strstr(fileName, ".ogg")) {
         char path[128];
-        if (soundArchiveSet) std::snprintf(path, sizeof path, "%s", fileName);
-        else std::snprintf(path, sizeof path, "sfx\\%s", fileName);
+        if (soundArchiveSet)
+            std::snprintf(path, sizeof path, "%s", fileName);
+        else
+            std::snprintf(path, sizeof path, "sfx\\%s", fileName);
         if (!SND_LoadOggSample(o, path)) {
             SND_FreeObject(o);
             CON_Printf(g_console, "...loading ogg sample '%s' failed\n", fileName);
@@ -144,7 +154,8 @@ bool SND_LoadOggSample(SoundObject* o, const char* path) {
     bool ok = OGG_OpenMemory(&stream, buffer, size);
     // A header may claim any length: nothing longer than a buffer can hold
     // is allocated.
-    if (ok && (stream.totalPcmBytes == 0 || stream.pcmTotal * stream.info.channels * 2 > AUDIO_BUFFER_MAX_BYTES))
+    if (ok &&
+        (stream.totalPcmBytes == 0 || stream.pcmTotal * stream.info.channels * 2 > AUDIO_BUFFER_MAX_BYTES))
         ok = false;
     if (ok) {
         o->format = WaveFormat{};
@@ -235,8 +246,12 @@ bool WAV_FindTag(const char* bytes, int length) {
     return false;
 }
 
-bool WAV_Overrun() { return s_wavOverrun; }
-int WAV_Position() { return s_wavPos; }
+bool WAV_Overrun() {
+    return s_wavOverrun;
+}
+int WAV_Position() {
+    return s_wavPos;
+}
 
 bool SND_ParseWav(SoundObject* o, const unsigned char* data, int size) {
     WaveFormat& f = o->format;
@@ -332,7 +347,8 @@ int SND_PlayObject(SoundObject* o) {
         if (!o->voices[0]) return -1;
         SND_RestoreBuffer(o->voices[0]);
         SND_SeekTune(o, 0);
-        for (int q = 0; q < 3; ++q) SND_FillTuneQuarter(o);
+        for (int q = 0; q < 3; ++q)
+            SND_FillTuneQuarter(o);
         AudioPlay(o->voices[0], true);
         return 0;
     }
@@ -420,7 +436,8 @@ bool SFX_FreeSample(int id) {
 
 void SFX_Shutdown() {
     if (g_config.noSounds) return;
-    for (int i = 0; i < SOUND_SAMPLE_SLOTS; ++i) SFX_FreeSample(i);
+    for (int i = 0; i < SOUND_SAMPLE_SLOTS; ++i)
+        SFX_FreeSample(i);
     CON_Printf(g_console, "SFX_Shutdown ()\n");
     CON_Printf(g_console, "SFX Released.\n");
     CON_WriteLogFile(g_console, "console.log");
@@ -461,7 +478,8 @@ void SFX_ResetState() {
     }
     SND_ReleaseDirectSound();
     soundsLoadedCount.store(0);
-    for (float& c : sampleCooldown) c = 0.0f;
+    for (float& c : sampleCooldown)
+        c = 0.0f;
     sampleFrequency = 44100;
     PAQ_Reset();
     WAV_SetBuffer(nullptr, 0);

@@ -35,7 +35,7 @@ struct AudioBuffer {
     int generation = 0; // device this buffer was made on
     bool playing = false;
     bool looping = false;
-    uint64_t position = 0; // sample frames, 32.32 fixed point
+    uint64_t position = 0;  // sample frames, 32.32 fixed point
     uint32_t frequency = 0; // 0: the buffer's own rate
     int32_t volume = 0;
     int32_t pan = 0;
@@ -55,7 +55,9 @@ SDL_AudioDeviceID g_sdlDevice = 0;
 bool g_sdlAudioInit = false;
 std::vector<float> g_accum;
 
-bool Known(AudioBuffer* b) { return b && std::find(g_buffers.begin(), g_buffers.end(), b) != g_buffers.end(); }
+bool Known(AudioBuffer* b) {
+    return b && std::find(g_buffers.begin(), g_buffers.end(), b) != g_buffers.end();
+}
 
 void UpdateGains(AudioBuffer* b) {
     float gain = AudioVolumeGain(b->volume);
@@ -115,7 +117,8 @@ void MixBuffer(AudioBuffer* b, float* acc, int frames) {
 void MixLocked(int16_t* out, int frames) {
     g_accum.assign(size_t(frames) * 2, 0.0f);
     for (AudioBuffer* b : g_buffers)
-        if (b->playing && b->generation == g_generation && !b->block->lost) MixBuffer(b, g_accum.data(), frames);
+        if (b->playing && b->generation == g_generation && !b->block->lost)
+            MixBuffer(b, g_accum.data(), frames);
     for (size_t i = 0; i < g_accum.size(); ++i) {
         float v = std::clamp(g_accum[i], -32768.0f, 32767.0f);
         out[i] = int16_t(std::lrint(v));
@@ -133,7 +136,8 @@ SDL_AudioDeviceID ReleaseLocked() {
     SDL_AudioDeviceID dev = g_sdlDevice;
     g_sdlDevice = 0;
     g_open = false;
-    for (AudioBuffer* b : g_buffers) b->playing = false;
+    for (AudioBuffer* b : g_buffers)
+        b->playing = false;
     return dev;
 }
 
@@ -216,7 +220,9 @@ bool AudioHasDevice() {
     return g_open;
 }
 
-bool AudioIsNull() { return GetHooks().audioNull; }
+bool AudioIsNull() {
+    return GetHooks().audioNull;
+}
 
 int AudioSetCooperativeLevel(void*, int level) {
     std::lock_guard<std::mutex> lock(g_mutex);
@@ -399,7 +405,8 @@ int AudioUnlock(AudioBuffer* b, void* p1, uint32_t n1, void* p2, uint32_t n2) {
     blk.locked = false;
     if (blk.lost) return AUDIO_ERR_LOST;
     std::memcpy(blk.data.data() + blk.lockOffset, blk.scratch.data(), std::min(n1, blk.lockN1));
-    if (p2 && blk.lockN2) std::memcpy(blk.data.data(), blk.scratch.data() + blk.lockN1, std::min(n2, blk.lockN2));
+    if (p2 && blk.lockN2)
+        std::memcpy(blk.data.data(), blk.scratch.data() + blk.lockN1, std::min(n2, blk.lockN2));
     return AUDIO_OK;
 }
 

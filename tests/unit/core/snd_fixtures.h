@@ -51,7 +51,8 @@ inline std::vector<uint8_t> EncodeOgg(const std::vector<int16_t>& pcm, int chann
         out.insert(out.end(), p.header, p.header + p.header_len);
         out.insert(out.end(), p.body, p.body + p.body_len);
     };
-    while (ogg_stream_flush(&os, &og)) put(og);
+    while (ogg_stream_flush(&os, &og))
+        put(og);
     const int frames = int(pcm.size()) / channels;
     const int chunk = 1024;
     for (int done = 0;;) {
@@ -69,13 +70,15 @@ inline std::vector<uint8_t> EncodeOgg(const std::vector<int16_t>& pcm, int chann
             ogg_packet op;
             while (vorbis_bitrate_flushpacket(&vd, &op)) {
                 ogg_stream_packetin(&os, &op);
-                while (ogg_stream_pageout(&os, &og)) put(og);
+                while (ogg_stream_pageout(&os, &og))
+                    put(og);
             }
         }
         if (n <= 0) break;
         done += n;
     }
-    while (ogg_stream_flush(&os, &og)) put(og);
+    while (ogg_stream_flush(&os, &og))
+        put(og);
     ogg_stream_clear(&os);
     vorbis_block_clear(&vb);
     vorbis_dsp_clear(&vd);

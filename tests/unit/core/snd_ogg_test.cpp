@@ -63,7 +63,8 @@ TEST(OggStream, DecodesAToneAndRefusesWhatIsNotOgg) {
     EXPECT_EQ(got, out.size());
     EXPECT_EQ(s.pcmPosition, 6000);
     double err = 0;
-    for (size_t i = 0; i < out.size(); ++i) err += std::pow(out[i] - pcm[i], 2.0);
+    for (size_t i = 0; i < out.size(); ++i)
+        err += std::pow(out[i] - pcm[i], 2.0);
     EXPECT_LT(std::sqrt(err / double(out.size())), 300.0); // a 8000-peak tone within lossy coding error
     OGG_SeekPcm(&s, 1000);
     EXPECT_EQ(s.pcmPosition, 1000);

@@ -7,7 +7,9 @@ namespace {
 
 using sndtest::SoundEnv;
 
-std::vector<uint8_t> Text(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+std::vector<uint8_t> Text(const std::string& s) {
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
 
 std::string ReadAll(const char* name) {
     unsigned char* data = nullptr;

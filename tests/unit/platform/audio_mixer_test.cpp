@@ -32,7 +32,8 @@ class AudioTest : public ::testing::Test {
         ASSERT_EQ(AudioCreateDevice(), AUDIO_OK);
     }
     void TearDown() override {
-        for (AudioBuffer* b : made_) AudioReleaseBuffer(b);
+        for (AudioBuffer* b : made_)
+            AudioReleaseBuffer(b);
         AudioReleaseDevice();
         AudioSetFaults(0);
         EXPECT_EQ(AudioBufferCount(), 0);
@@ -71,7 +72,8 @@ class AudioTest : public ::testing::Test {
     }
     static std::vector<int16_t> Ramp(int n, int stepValue = 10) {
         std::vector<int16_t> v(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) v[size_t(i)] = int16_t(i * stepValue);
+        for (int i = 0; i < n; ++i)
+            v[size_t(i)] = int16_t(i * stepValue);
         return v;
     }
     std::vector<AudioBuffer*> made_;
@@ -81,8 +83,10 @@ TEST(AudioGain, VolumeAndPanFollowTheDecibelRule) {
     struct Case {
         int32_t v;
         float gain;
-    } cases[] = {{0, 1.0f}, {-2000, 0.1f}, {-4000, 0.01f}, {-600, 0.501187f}, {-3333, 0.0215526f}, {-10000, 0.0f}};
-    for (const Case& c : cases) EXPECT_NEAR(AudioVolumeGain(c.v), c.gain, 1e-5f) << c.v;
+    } cases[] = {{0, 1.0f},         {-2000, 0.1f},       {-4000, 0.01f},
+                 {-600, 0.501187f}, {-3333, 0.0215526f}, {-10000, 0.0f}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(AudioVolumeGain(c.v), c.gain, 1e-5f) << c.v;
     float l, r;
     AudioPanGains(2000, &l, &r);
     EXPECT_NEAR(l, 0.1f, 1e-6f);
@@ -97,9 +101,8 @@ TEST_F(AudioTest, MixedOutputAppliesVolumeAndPan) {
         int32_t volume, pan;
         int left, right;
     } cases[] = {
-        {0, 0, 20000, 20000},   {-2000, 0, 2000, 2000},   {0, 2000, 2000, 20000}, {0, -2000, 20000, 2000},
-        {0, 10000, 0, 20000},   {0, -10000, 20000, 0},    {-2000, -2000, 2000, 200},
-        {-10000, 0, 0, 0},
+        {0, 0, 20000, 20000}, {-2000, 0, 2000, 2000}, {0, 2000, 2000, 20000},    {0, -2000, 20000, 2000},
+        {0, 10000, 0, 20000}, {0, -10000, 20000, 0},  {-2000, -2000, 2000, 200}, {-10000, 0, 0, 0},
     };
     AudioBuffer* b = Make(std::vector<int16_t>(64, 20000));
     for (const Case& c : cases) {
@@ -146,7 +149,8 @@ TEST_F(AudioTest, FrequencyResamplesTheSource) {
         ASSERT_EQ(AudioSetPosition(b, 0), AUDIO_OK);
         ASSERT_EQ(AudioPlay(b, false), AUDIO_OK);
         auto out = Mix(100);
-        for (int i = 0; i < 100; ++i) ASSERT_NEAR(out[size_t(2 * i)], i * c.perFrameTimes2 / 2.0, 0.51) << c.hz;
+        for (int i = 0; i < 100; ++i)
+            ASSERT_NEAR(out[size_t(2 * i)], i * c.perFrameTimes2 / 2.0, 0.51) << c.hz;
         uint32_t play = 0;
         ASSERT_EQ(AudioGetPosition(b, &play, nullptr), AUDIO_OK);
         EXPECT_EQ(play, c.framesAfter100 * 2) << c.hz;
@@ -169,8 +173,10 @@ TEST_F(AudioTest, FrequencyResamplesTheSource) {
 TEST_F(AudioTest, SixteenVoicesShareOnePcmBlock) {
     AudioBuffer* first = Make(std::vector<int16_t>(100, 1000));
     std::vector<AudioBuffer*> voices{first};
-    for (int i = 1; i < 16; ++i) voices.push_back(Duplicate(first));
-    for (AudioBuffer* v : voices) ASSERT_EQ(AudioPlay(v, false), AUDIO_OK);
+    for (int i = 1; i < 16; ++i)
+        voices.push_back(Duplicate(first));
+    for (AudioBuffer* v : voices)
+        ASSERT_EQ(AudioPlay(v, false), AUDIO_OK);
     auto out = Mix(10);
     EXPECT_EQ(out[0], 16000);
     EXPECT_EQ(out[19], 16000);
@@ -213,7 +219,8 @@ TEST_F(AudioTest, StoppedVoiceResumesAndFinishedVoiceRewinds) {
 
 TEST_F(AudioTest, LoopingRingReportsItsPlayCursor) {
     std::vector<int16_t> ring(2000); // 1000 stereo frames
-    for (int i = 0; i < 1000; ++i) ring[size_t(2 * i)] = ring[size_t(2 * i + 1)] = int16_t(i);
+    for (int i = 0; i < 1000; ++i)
+        ring[size_t(2 * i)] = ring[size_t(2 * i + 1)] = int16_t(i);
     AudioBuffer* b = Make(ring, 2, 44100, ABUF_CTRLPAN | ABUF_CTRLVOLUME | ABUF_GETCURRENTPOSITION2);
     ASSERT_EQ(AudioPlay(b, true), AUDIO_OK);
     std::vector<int16_t> all;
@@ -224,7 +231,8 @@ TEST_F(AudioTest, LoopingRingReportsItsPlayCursor) {
         ASSERT_EQ(AudioGetPosition(b, &play, nullptr), AUDIO_OK);
         EXPECT_EQ(play, uint32_t((chunk + 1) * 250 % 1000) * 4);
     }
-    for (int i = 0; i < 2500; ++i) ASSERT_EQ(all[size_t(2 * i)], i % 1000) << i;
+    for (int i = 0; i < 2500; ++i)
+        ASSERT_EQ(all[size_t(2 * i)], i % 1000) << i;
     uint32_t status = 0;
     ASSERT_EQ(AudioGetStatus(b, &status), AUDIO_OK);
     EXPECT_EQ(status, ASTATUS_PLAYING | ASTATUS_LOOPING);
