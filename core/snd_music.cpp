@@ -83,14 +83,8 @@ int SFX_LoadTune(const char* path) {
 
 bool SND_OpenTuneStream(SoundObject* t, const char* path) {
     int size = 0;
-    if (!PAQ_OpenEntry(path, &size)) return false;
-    auto* buffer = static_cast<unsigned char*>(std::malloc(size_t(size) + 8));
-    bool read = buffer && PAQ_ReadOpenEntry(buffer + 8, size) == size;
-    PAQ_CloseEntry();
-    if (!read) {
-        std::free(buffer);
-        return false;
-    }
+    unsigned char* buffer = SND_ReadOggFile(path, &size);
+    if (!buffer) return false;
     t->stream = new OggMemStream{};
     if (!OGG_OpenMemory(t->stream, buffer, size) || t->stream->pcmTotal <= 0) return false;
     const vorbis_info& vi = t->stream->info;
