@@ -13,21 +13,21 @@ struct LocalTime {
 extern EngineInterface* g_engine;
 
 // Start-up and shut-down.
-extern char g_basePath[260];       // working directory at start-up; program files are joined to it
-extern bool g_safeMode;            // static terrain textures, no ground render texture
-extern bool g_noSounds;            // sound off (chosen, or the device failed)
+extern char g_basePath[260]; // working directory at start-up; program files are joined to it
+extern bool g_safeMode;      // static terrain textures, no ground render texture
+extern bool g_noSounds;      // sound off (chosen, or the device failed)
 extern int32_t g_worldWidth, g_worldHeight;
 extern float g_screenWidth, g_screenHeight;
-extern uint32_t g_totalPlayMs;     // total milliseconds played over all runs
-extern bool g_totalPlayMsLoaded;   // read from the store this run (only then written back)
-extern bool g_suspended;           // the window is inactive
+extern uint32_t g_totalPlayMs;   // total milliseconds played over all runs
+extern bool g_totalPlayMsLoaded; // read from the store this run (only then written back)
+extern bool g_suspended;         // the window is inactive
 extern char g_textInput[510];
 extern int32_t g_textInputLength;
 extern LocalTime g_localTime;
 
 // Frame values.
-extern float g_frameDt;            // game time of the frame, seconds
-extern float g_unpausedDt;         // frame time before the console pause
+extern float g_frameDt;    // game time of the frame, seconds
+extern float g_unpausedDt; // frame time before the console pause
 extern int32_t g_frameMs;
 extern int32_t g_uiClockMs;
 extern float g_timeSeconds;
@@ -38,6 +38,9 @@ extern float g_screenFade;
 extern int32_t g_screenshotCounter;
 extern bool g_quitRequested;
 extern bool g_uiMouseHoverBlocked;
+
+// The current quest: stage 1..4 and number 1..10.
+extern int g_questTier, g_questNumber;
 
 // The local time now.
 LocalTime GAME_GetLocalTime();

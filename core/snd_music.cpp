@@ -54,7 +54,6 @@ void SFX_LoadMusic() {
         CON_Printf(g_console, "...resource paq 'music.paq' not found, using separate files.\n");
     tune_intro = SFX_LoadTune("music\\intro.ogg");
     tune_varnok = SFX_LoadTune("music\\varnok.ogg");
-    SFX_InstallCommandHooks(); // the script's snd_addGameTune lines load through us
     CON_ExecuteLine(g_console, "exec music\\game_tunes.txt");
     tune_theme = SFX_LoadTune("music\\velkar_theme.ogg");
     tune_quest = SFX_LoadTune("music\\velkarquest.ogg");
@@ -83,8 +82,14 @@ int SFX_LoadTune(const char* path) {
 
 bool SND_OpenTuneStream(SoundObject* t, const char* path) {
     int size = 0;
-    unsigned char* buffer = SND_ReadOggFile(path, &size);
-    if (!buffer) return false;
+    if (!PAQ_OpenEntry(path, &size)) return false;
+    auto* buffer = static_cast<unsigned char*>(std::malloc(size_t(size) + 8));
+    bool read = buffer && PAQ_ReadOpenEntry(buffer + 8, size) == size;
+    PAQ_CloseEntry();
+    if (!read) {
+        std::free(buffer);
+        return false;
+    }
     t->stream = new OggMemStream{};
     if (!OGG_OpenMemory(t->stream, buffer, size) || t->stream->pcmTotal <= 0) return false;
     const vorbis_info& vi = t->stream->info;

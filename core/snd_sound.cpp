@@ -140,20 +140,16 @@ bool SFX_SampleIsLoaded(int id) {
     return id >= 0 && id < SOUND_SAMPLE_SLOTS && s_sampleReady[id].load(std::memory_order_acquire);
 }
 
-unsigned char* SND_ReadOggFile(const char* path, int* size) {
-    if (!PAQ_OpenEntry(path, size)) return nullptr;
-    auto* buffer = static_cast<unsigned char*>(std::malloc(size_t(*size) + 8));
-    bool read = buffer && PAQ_ReadOpenEntry(buffer + 8, *size) == *size;
-    PAQ_CloseEntry();
-    if (read) return buffer;
-    std::free(buffer);
-    return nullptr;
-}
-
 bool SND_LoadOggSample(SoundObject* o, const char* path) {
     int size = 0;
-    unsigned char* buffer = SND_ReadOggFile(path, &size);
-    if (!buffer) return false;
+    if (!PAQ_OpenEntry(path, &size)) return false;
+    auto* buffer = static_cast<unsigned char*>(std::malloc(size_t(size) + 8));
+    bool read = buffer && PAQ_ReadOpenEntry(buffer + 8, size) == size;
+    PAQ_CloseEntry();
+    if (!read) {
+        std::free(buffer);
+        return false;
+    }
     OggMemStream stream{};
     bool ok = OGG_OpenMemory(&stream, buffer, size);
     // A header may claim any length: nothing longer than a buffer can hold
@@ -219,25 +215,24 @@ void WAV_Skip(int n) {
     s_wavPos += n;
 }
 
-// The next n bytes, or null (and the cursor overrun) when fewer are left.
-static const unsigned char* WAV_Take(int n) {
-    if (s_wavSize - s_wavPos < n) {
-        WAV_Skip(n);
-        return nullptr;
+uint16_t WAV_ReadU16() {
+    if (s_wavSize - s_wavPos < 2) {
+        WAV_Skip(2);
+        return 0;
     }
     const unsigned char* p = s_wavData + s_wavPos;
-    s_wavPos += n;
-    return p;
-}
-
-uint16_t WAV_ReadU16() {
-    const unsigned char* p = WAV_Take(2);
-    return p ? uint16_t(p[0] | p[1] << 8) : 0;
+    s_wavPos += 2;
+    return uint16_t(p[0] | p[1] << 8);
 }
 
 uint32_t WAV_ReadU32() {
-    const unsigned char* p = WAV_Take(4);
-    return p ? uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24 : 0;
+    if (s_wavSize - s_wavPos < 4) {
+        WAV_Skip(4);
+        return 0;
+    }
+    const unsigned char* p = s_wavData + s_wavPos;
+    s_wavPos += 4;
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
 bool WAV_FindTag(const char* bytes, int length) {

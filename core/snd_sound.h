@@ -52,9 +52,6 @@ void SFX_Update();
 bool SND_InitDirectSound(void* window, int level, int channels, int rate, int bits);
 void SND_ReleaseDirectSound();
 
-// An entry read whole behind the two header words of an Ogg memory file
-// (malloc); null when it cannot be read.
-unsigned char* SND_ReadOggFile(const char* path, int* size);
 bool SND_LoadOggSample(SoundObject* object, const char* path);
 bool SND_LoadWavSample(SoundObject* object, const char* name);
 bool SND_ParseWav(SoundObject* object, const unsigned char* data, int size);

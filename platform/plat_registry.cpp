@@ -30,7 +30,7 @@ bool SafeName(const std::string& s) {
     if (s.empty()) return false;
     for (size_t i = 0; i < s.size(); ++i) {
         if (s[i] == '/' || s[i] == '\0') return false;
-        if (s[i] == '.' && (i == 0 || s[i - 1] == '\\') ) return false;
+        if (s[i] == '.' && (i == 0 || s[i - 1] == '\\')) return false;
     }
     return true;
 }
@@ -48,7 +48,8 @@ bool RegCreateKey(const char* keyPath, std::string* key) {
 }
 
 bool RegReadDword(const std::string& key, const char* name, uint32_t* value) {
-    if (key.empty() || !name || !SafeName(name) || std::string(name).find('\\') != std::string::npos) return false;
+    if (key.empty() || !name || !SafeName(name) || std::string(name).find('\\') != std::string::npos)
+        return false;
     FILE* f = fopen((key + "/" + name).c_str(), "rb");
     if (!f) return false;
     unsigned char b[4];
@@ -60,7 +61,8 @@ bool RegReadDword(const std::string& key, const char* name, uint32_t* value) {
 }
 
 bool RegWriteDword(const std::string& key, const char* name, uint32_t value) {
-    if (key.empty() || !name || !SafeName(name) || std::string(name).find('\\') != std::string::npos) return false;
+    if (key.empty() || !name || !SafeName(name) || std::string(name).find('\\') != std::string::npos)
+        return false;
     unsigned char b[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
                           static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
     return WriteFileAtomic((key + "/" + name).c_str(), b, 4);

@@ -1,0 +1,263 @@
+// The main frame callback: clocks, console, screenshots, cursor, dispatch
+// to the current state's frame, sound, global keys and dated greetings.
+#include "core/frame.h"
+
+#include "core/console.h"
+#include "core/game_commands.h"
+#include "core/globals.h"
+#include "core/rand.h"
+#include "core/settings.h"
+#include "core/snd_sound.h"
+#include "core/startup.h"
+#include "core/status.h"
+#include "frontend/panels.h"
+#include "frontend/states.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+struct GreetingState {
+    int roll = -1;
+    bool birthdayDismissed = false;
+    bool holidaysDismissed = false;
+    bool snowInitialised = false;
+    float snow[640] = {};
+};
+GreetingState g_greet;
+
+bool ShowFps() {
+    return cv_showFPS && cv_showFPS->number != 0.0f;
+}
+
+bool KeyPressed(int key) {
+    return g_engine->IsKeyPressedRepeat(key);
+}
+
+void TakeScreenshot() {
+    char name[64];
+    for (;;) {
+        int n = g_screenshotCounter++;
+        if (n < 10)
+            std::snprintf(name, sizeof(name), "shot_00%d.bmp", n);
+        else if (n < 100)
+            std::snprintf(name, sizeof(name), "shot_0%d.bmp", n);
+        else
+            std::snprintf(name, sizeof(name), "shot_%d.bmp", n);
+        FILE* f = std::fopen(name, "rb");
+        if (!f) break;
+        std::fclose(f);
+        if (g_screenshotCounter < 0) return; // every number taken
+    }
+    g_engine->SaveScreenshot(name);
+}
+
+void UpdateCursor() {
+    float dx = g_engine->GetMouseDeltaX(), dy = g_engine->GetMouseDeltaY();
+    if (dx != 0.0f && dy != 0.0f) {
+        g_mouseMoved = true;
+        g_uiMouseHoverBlocked = false;
+        g_padCursor = false;
+    } else {
+        g_mouseMoved = false;
+    }
+    float a = g_engine->GetInputAxis(INPUT_CODE_JOY_Z);
+    float b = g_engine->GetInputAxis(INPUT_CODE_JOY_RZ);
+    if (std::sqrt(a * a + b * b) > 0.2f) g_padCursor = true;
+    float s = g_config.mouseSensitivity;
+    bool mouseMoves = true;
+    if (g_gameState == STATE_PLAYING) {
+        g_padCursor = false;
+    } else if (g_padCursor) {
+        mouseMoves = false;
+        if (!CON_IsOpen()) {
+            g_cursorX += a * s * g_frameDt * 540.0f;
+            g_cursorY += b * s * g_frameDt * 540.0f;
+        }
+    }
+    if (mouseMoves) {
+        g_cursorX += dx * s * 2.0f;
+        g_cursorY += dy * s * 2.0f;
+    }
+    float maxX = static_cast<float>(g_config.screenWidth - 1),
+          maxY = static_cast<float>(g_config.screenHeight - 1);
+    if (g_cursorX < 0) g_cursorX = 0;
+    if (g_cursorX > maxX) g_cursorX = maxX;
+    if (g_cursorY < 0) g_cursorY = 0;
+    if (g_cursorY > maxY) g_cursorY = maxY;
+}
+
+void DrawSnow() {
+    if (!g_greet.snowInitialised) {
+        for (float& p : g_greet.snow)
+            p = static_cast<float>(CRT_Rand() % 128);
+        g_greet.snowInitialised = true;
+    }
+    for (float& p : g_greet.snow) {
+        p += 8.0f * g_frameDt;
+        if (p > 128.0f) p = -32.0f;
+    }
+    int n = static_cast<int>(g_screenWidth / 6);
+    if (n > 639) n = 639;
+    g_engine->SetConfigVar(ECFG_TEXT_SCALE, CV_Float(0.8f));
+    for (int i = 0; i < n; ++i) {
+        float y = g_greet.snow[i];
+        float x = 6.0f * i + 14.0f * std::sin(2.0f * 3.14159265f * y / 128.0f);
+        float alpha = y <= 90.0f ? 1.0f : 1.0f - (y - 90.0f) / 38.0f;
+        alpha = alpha < 0 ? 0 : (alpha > 1 ? 1 : alpha);
+        g_engine->SetColor(1, 1, 1, alpha);
+        g_engine->DrawText(x, y, ".");
+    }
+}
+
+void DatedGreetings() {
+    if (g_greet.roll == -1) g_greet.roll = CRT_Rand() % 32;
+    int month = g_localTime.month, day = g_localTime.day;
+    if (month == 3 && day == 3 && g_gameState == STATE_EXTRAS && !g_gameRunning && g_greet.roll == 3) {
+        g_engine->SetColor(0.2f, 1.0f, 0.6f, 1.0f);
+        g_engine->DrawTextSmall(static_cast<float>(16 + CRT_Rand() % 64), 5, "Orbes Volantes Exstare");
+        g_greet.roll = -1;
+    }
+    bool birthday = (month == 9 && day == 12) || (month == 11 && day == 8) || (month == 12 && day == 18);
+    if (birthday && !g_gameRunning && !g_greet.birthdayDismissed) {
+        const char* text = "What a Nice Day For a Birth Day!";
+        float m = static_cast<float>(g_engine->MeasureTextSmall(text));
+        float sn = std::sin(g_uiClockMs * 0.00031415926f);
+        float x = (g_screenWidth - m - 9) * sn * sn;
+        float pos[2] = {x, 4};
+        float fill[4] = {0, 0, 0, 0.5f};
+        g_engine->FillRect(pos, m + 8, 16, fill);
+        g_engine->SetColor(0.1f, 0.4f, 0.7f, 0.9f);
+        g_engine->DrawRectOutline(pos, m + 8, 16);
+        g_engine->SetColor(0.2f, 0.6f, 1.0f, 1.0f);
+        g_engine->DrawTextSmall(x + 6, 5, text);
+        if (g_engine->IsMouseButtonDown(0) && g_cursorY < 32) g_greet.birthdayDismissed = true;
+    }
+    if (month == 12 && day >= 24 && !g_gameRunning && !g_greet.holidaysDismissed) {
+        g_engine->SetConfigVar(ECFG_TEXT_SCALE, CV_Float(1.0f));
+        g_engine->SetColor(1.0f, 0.2f, 0.2f, 1.0f);
+        g_engine->DrawText(g_screenWidth / 2 - 120, 16, "Happy holidays!");
+        g_engine->SetColor(1, 1, 1, 0.8f);
+        if (g_cursorY < 128) {
+            g_engine->DrawTextSmall(g_cursorX + 42, g_cursorY, "They're snow flakes!");
+            if (g_engine->IsMouseButtonDown(0)) g_greet.holidaysDismissed = true;
+        }
+        DrawSnow();
+    }
+}
+} // namespace
+
+void GAME_ResetFrame() {
+    g_greet = GreetingState();
+}
+
+void GAME_DrawFrameCounter() {
+    if (!ShowFps()) return;
+    g_engine->SetColor(1, 1, 1, 0.6f);
+    g_engine->DrawTextSmallF(g_screenWidth - 45, g_screenHeight - 24, "%d",
+                             static_cast<int>(g_engine->GetFps()));
+}
+
+// The frame of a state whose screen is drawn by the menu panels. Until the
+// world and menu art exist it is an empty frame that Esc can leave.
+void GAME_DefaultStateFrame() {
+    if (g_gameState != STATE_MAIN_MENU && g_engine->IsKeyPressedRepeat(KEY_ESCAPE) && g_stateSettled)
+        MENU_RequestState(g_gameRunning ? STATE_PLAYING : STATE_MAIN_MENU);
+    MENU_UpdateStateTransition();
+}
+
+bool GAME_Frame() {
+    if (g_questsCompleted < 40) g_config.hardcore = 0;
+    if (!g_suspended && g_engine->GetConfigVar(ECFG_RENDER_TARGETS_LOST).x.b) {
+        GAME_RebuildGround();
+        g_engine->SetConfigVar(ECFG_RENDER_TARGETS_LOST, CV_Bool(false));
+    }
+    if (g_suspended) {
+        GAME_OnRestore();
+        return true;
+    }
+    CON_RunMainThreadQueue();
+    g_uiClockMs += g_frameMs;
+    if (KeyPressed(KEY_GRAVE)) CON_SetOpen(g_console, !CON_IsOpen());
+    CON_Update(g_console);
+    if (KeyPressed(KEY_F12)) TakeScreenshot();
+
+    g_frameDt = g_engine->GetFrameTime();
+    bool playing = g_gameRunning && g_gameState == STATE_PLAYING;
+    bool consoleOpen = CON_IsOpen();
+    if (!consoleOpen && playing) g_status.playTimeMs += static_cast<uint32_t>(g_frameDt * 1000.0f);
+    if (playing && GAME_ReflexBoostedOwned()) g_frameDt *= 0.9f;
+    g_timeSeconds += g_frameDt;
+    g_unpausedDt = g_frameDt;
+    g_frameMs = static_cast<int32_t>(g_frameDt * 1000.0f);
+    if (!consoleOpen && playing && g_config.gameMode != 8) g_totalPlayMs += static_cast<uint32_t>(g_frameMs);
+    g_screenFade += g_fadeToBlack ? 10.0f * g_frameDt : -2.0f * g_frameDt;
+    if (g_screenFade < 0) g_screenFade = 0;
+    if (g_screenFade > 1) g_screenFade = 1;
+    if (consoleOpen) g_frameDt = 0.0f;
+
+    UpdateCursor();
+
+    GAME_DispatchStateFrame();
+    if (g_suspended) return true;
+
+    g_engine->SetUV(0, 0, 2, 1);
+    g_engine->SetColor(1, 1, 1, 0.6f);
+    g_engine->SetConfigVar(ECFG_TEXT_SCALE, CV_Float(0.45f));
+    GAME_DrawFrameCounter();
+    g_engine->SetColor(1, 1, 1, 0.6f);
+    CON_Draw(g_console);
+    CRT_Rand();
+    SFX_Update();
+
+    if (KeyPressed(KEY_ESCAPE) && g_gameRunning &&
+        (g_gameState == STATE_PLAYING || g_gameState == STATE_TYPO_PLAYING))
+        MENU_RequestState(STATE_PAUSE_MENU);
+    DatedGreetings();
+
+    if (g_requestedState == STATE_QUIT) {
+        int last = MENU_LastPanelStart();
+        float f = last == 0 ? 1.0f : 1.0f - static_cast<float>(g_menuClock) / static_cast<float>(last);
+        if (g_previousState == STATE_MOD_RUNNING) f = 1.0f - f;
+        f = f < 0 ? 0 : (f > 1 ? 1 : f);
+        g_engine->FillScreen(0, 0, 0, f);
+    }
+    if (g_engine->IsKeyDown(KEY_LMENU) && g_engine->IsKeyDown(KEY_Q)) g_quitRequested = true;
+    if (g_quitRequested) {
+        CFG_Save(false);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+StateFrameFn g_stateFrames[32] = {};
+StateFrameFn g_groundRebuild = nullptr;
+bool (*g_reflexBoosted)(void) = nullptr;
+} // namespace
+
+void GAME_SetStateFrame(int state, StateFrameFn fn) {
+    if (state >= 0 && state < 32) g_stateFrames[state] = fn;
+}
+
+void GAME_DispatchStateFrame() {
+    StateFrameFn fn = (g_gameState >= 0 && g_gameState < 32) ? g_stateFrames[g_gameState] : nullptr;
+    if (fn)
+        fn();
+    else
+        GAME_DefaultStateFrame();
+}
+
+void GAME_SetGroundRebuild(StateFrameFn fn) {
+    g_groundRebuild = fn;
+}
+void GAME_RebuildGround() {
+    if (g_groundRebuild) g_groundRebuild();
+}
+
+void GAME_SetReflexBoostedQuery(bool (*fn)(void)) {
+    g_reflexBoosted = fn;
+}
+bool GAME_ReflexBoostedOwned() {
+    return g_reflexBoosted && g_reflexBoosted();
+}
