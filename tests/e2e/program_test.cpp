@@ -1,0 +1,168 @@
+// The real program, headless, in a fresh working directory.
+#include <gtest/gtest.h>
+
+#include "support/run_program.h"
+
+#include <string>
+
+namespace {
+
+using testsupport::FileExists;
+using testsupport::FileSize;
+using testsupport::ReadFileText;
+using testsupport::RunProgram;
+using testsupport::WriteFileText;
+
+const std::string kProgram = std::string(TORVASH_GAME_DIR) + "/torvash";
+
+class ProgramTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = testsupport::MakeTempDir("torvash-e2e");
+        ASSERT_FALSE(dir.empty());
+        env = {{"DRUSK_VIDEO", "null"},
+               {"DRUSK_AUDIO", "null"},
+               {"DRUSK_FIXED_STEP_MS", "16"},
+               {"DRUSK_LAUNCHER", "play"},
+               {"DRUSK_MSGBOX", "ok"},
+               {"TORVASH_SEED", "1234"},
+               {"XDG_CONFIG_HOME", dir + "/config"},
+               {"DRUSK_INPUT", ""},
+               {"DRUSK_DEVICE_FAULTS", ""}};
+    }
+    testsupport::ProgramResult Run(const std::string& program = kProgram) {
+        return RunProgram(program, dir, env);
+    }
+    std::string Log() { return ReadFileText(dir + "/console.log"); }
+
+    std::string dir;
+    std::vector<std::pair<std::string, std::string>> env;
+};
+
+TEST_F(ProgramTest, StartsReachesTheMenuAndQuitsFromAutoexec) {
+    WriteFileText(dir + "/autoexec.txt", "quit\n");
+    auto r = Run();
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+    std::string log = Log();
+    EXPECT_EQ(log.rfind("Torvash\n-----------\n\nGame base path: '", 0), 0u) << log.substr(0, 200);
+    EXPECT_NE(log.find("...interface created\n"), std::string::npos);
+    EXPECT_NE(log.find("Core Init done.\n"), std::string::npos);
+    EXPECT_NE(log.find("Entering Torvash..\n"), std::string::npos);
+    // Shut-down in order, the last line last.
+    size_t leaving = log.find("Leaving Torvash..\n");
+    size_t shutdown = log.find("Shutdown Drusk..\n");
+    const std::string last = "Waving the Drusk Reaper goodbye..\n";
+    ASSERT_NE(leaving, std::string::npos);
+    EXPECT_GT(shutdown, leaving);
+    ASSERT_GE(log.size(), last.size());
+    EXPECT_EQ(log.substr(log.size() - last.size()), last);
+    EXPECT_EQ(FileSize(dir + "/velkar.cfg"), 1152);
+    EXPECT_TRUE(FileExists(dir + "/game.cfg"));
+    EXPECT_TRUE(
+        FileExists(dir + "/config/torvash/registry/Software/Ostrel entertainment/Torvash/timePlayed"));
+}
+
+TEST_F(ProgramTest, MissingEngineShowsTheBox) {
+    std::string copy = dir + "/torvash";
+    WriteFileText(copy, ReadFileText(kProgram));
+    ASSERT_EQ(chmod(copy.c_str(), 0755), 0);
+    auto r = Run(copy);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.stderrText.find("Drusk.dll is corrupted or missing."), std::string::npos) << r.stderrText;
+    EXPECT_NE(Log().find("...DEV dll not found, trying to find REL dll\n"), std::string::npos);
+}
+
+TEST_F(ProgramTest, CancelledLauncherStartsNothingButSavesSettings) {
+    for (auto& kv : env)
+        if (kv.first == "DRUSK_LAUNCHER") kv.second = "quit";
+    auto r = Run();
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_EQ(FileSize(dir + "/velkar.cfg"), 1152);
+    std::string log = Log();
+    EXPECT_EQ(log.find("...initiating Drusk system\n"), std::string::npos);
+    EXPECT_EQ(log.find("Leaving Torvash..\n"), std::string::npos);
+}
+
+TEST_F(ProgramTest, FailingEngineInitReportsTheEngineMessage) {
+    for (auto& kv : env)
+        if (kv.first == "DRUSK_DEVICE_FAULTS") kv.second = "notexfmt";
+    auto r = Run();
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(Log().find("Critical failure.\n"), std::string::npos);
+    EXPECT_NE(r.stderrText.find("D3D: Could not find any compatible texture formats."), std::string::npos)
+        << r.stderrText;
+}
+
+} // namespace
+
+namespace {
+
+// Escape taps through the intro's splash, then the lines given.
+std::string ScriptAfterIntro(const std::string& lines) {
+    std::string s;
+    for (int f = 0; f < 3000; f += 20) {
+        s += std::to_string(f) + " keydown 1\n";
+        s += std::to_string(f + 2) + " keyup 1\n";
+    }
+    return s + lines;
+}
+
+TEST_F(ProgramTest, F12SavesNumberedScreenshotsSkippingExistingNames) {
+    WriteFileText(dir + "/shot_001.bmp", "taken");
+    WriteFileText(dir + "/input.txt", ScriptAfterIntro("5000 keydown 0x58\n5002 keyup 0x58\n"
+                                                       "5010 keydown 0x58\n5012 keyup 0x58\n"
+                                                       "5020 keydown 0x58\n5022 keyup 0x58\n"
+                                                       "5100 keydown 0x38\n5101 keydown 0x10\n"));
+    env.push_back({"DRUSK_INPUT", dir + "/input.txt"});
+    auto r = Run();
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_GT(FileSize(dir + "/shot_000.bmp"), 54);
+    EXPECT_EQ(ReadFileText(dir + "/shot_001.bmp"), "taken");
+    EXPECT_GT(FileSize(dir + "/shot_002.bmp"), 54);
+    EXPECT_GT(FileSize(dir + "/shot_003.bmp"), 54);
+    EXPECT_FALSE(FileExists(dir + "/shot_004.bmp"));
+}
+
+// The console toggles the frequency-adjustment byte of velkar.cfg; only a
+// quit by Alt+Q saves it, a closed window leaves the file as start-up wrote it.
+// The console takes one typed character a frame, so the line is typed slowly.
+std::string ToggleFrequencyThen(const std::string& ending) {
+    std::string typing;
+    int frame = 4010;
+    for (char c : std::string("sndfreqadjustment\r")) {
+        typing += std::to_string(frame) + " char " + std::to_string(c == '\r' ? 13 : c) + "\n";
+        frame += 2;
+    }
+    return ScriptAfterIntro("4000 keydown 0x29\n4002 keyup 0x29\n" + typing +
+                            "4080 keydown 0x29\n4082 keyup 0x29\n" + ending);
+}
+
+// The switch is on by default; the toggle turns it off.
+unsigned char FrequencyByte(const std::string& cfg) {
+    return cfg.size() == 1152 ? cfg[0x460] : 0xEE;
+}
+
+TEST_F(ProgramTest, AltQSavesTheSettings) {
+    WriteFileText(dir + "/input.txt", ToggleFrequencyThen("4100 keydown 0x38\n4101 keydown 0x10\n"));
+    env.push_back({"DRUSK_INPUT", dir + "/input.txt"});
+    auto r = Run();
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_NE(Log().find("Sound frequency adjustment is now"), std::string::npos);
+    std::string cfg = ReadFileText(dir + "/velkar.cfg");
+    EXPECT_EQ(FrequencyByte(cfg), 0) << "0x460 after the toggle and Alt+Q";
+}
+
+TEST_F(ProgramTest, ClosingTheWindowDoesNotSaveTheSettings) {
+    WriteFileText(dir + "/input.txt", ToggleFrequencyThen("4100 close\n"));
+    env.push_back({"DRUSK_INPUT", dir + "/input.txt"});
+    auto r = Run();
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_NE(Log().find("Sound frequency adjustment is now"), std::string::npos);
+    EXPECT_NE(Log().find("Waving the Drusk Reaper goodbye..\n"), std::string::npos);
+    std::string cfg = ReadFileText(dir + "/velkar.cfg");
+    EXPECT_EQ(FrequencyByte(cfg), 1);
+}
+
+} // namespace
