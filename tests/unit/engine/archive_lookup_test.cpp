@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <unistd.h>
+
 #include "engine/drusk.h"
 #include "engine/eng_archive.h"
 #include "engine/eng_config.h"
@@ -16,7 +19,7 @@ std::string WritePaq(const char* file, std::initializer_list<std::pair<const cha
     formats::PaqWriter w;
     for (auto& e : entries)
         EXPECT_TRUE(w.Add(e.first, e.second, std::strlen(e.second)));
-    std::string path = testing::TempDir() + file;
+    std::string path = testing::TempDir() + std::to_string(getpid()) + "_" + file;
     EXPECT_TRUE(plat::WriteFileAtomic(path.c_str(), w.Bytes().data(), w.Bytes().size()));
     return path;
 }
@@ -63,7 +66,7 @@ TEST_F(ArchiveTest, LoadReplaceAndUnloadThroughTheConfigVariable) {
     EXPECT_EQ(Entry("load\\smallFnt.dat"), "<none>");
 
     SetArchive(first);
-    SetArchive(testing::TempDir() + "missing.paq"); // a missing file leaves nothing loaded
+    SetArchive(testing::TempDir() + std::to_string(getpid()) + "_" + "missing.paq"); // a missing file leaves nothing loaded
     EXPECT_FALSE(drusk::GetConfigVar(ECFG_RESOURCE_ARCHIVE).x.b);
     EXPECT_EQ(Entry("load\\smallFnt.dat"), "<none>");
     std::remove(first.c_str());
@@ -72,7 +75,7 @@ TEST_F(ArchiveTest, LoadReplaceAndUnloadThroughTheConfigVariable) {
 
 TEST_F(ArchiveTest, EmptyAndHeaderOnlyFilesFindNothing) {
     for (const char* bytes : {"", "paq"}) {
-        std::string path = testing::TempDir() + "tiny.paq";
+        std::string path = testing::TempDir() + std::to_string(getpid()) + "_" + "tiny.paq";
         ASSERT_TRUE(plat::WriteFileAtomic(path.c_str(), bytes, std::strlen(bytes) + (bytes[0] ? 1 : 0)));
         EXPECT_TRUE(drusk::ArchiveLoad(path.c_str()));
         EXPECT_EQ(Entry(""), "<none>");

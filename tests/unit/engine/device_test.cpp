@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <unistd.h>
+
 #include "engine/drusk.h"
 #include "engine/eng_config.h"
 #include "engine/eng_device.h"
@@ -217,7 +220,7 @@ TEST_F(DeviceTest, ClearAndScreenshot) {
     EXPECT_TRUE(drusk::Clear(1.0f, 0.5f, 0.25f, 0.0f));
     ASSERT_TRUE(drusk::Present());
     EXPECT_TRUE(drusk::Clear(0, 0, 1, 1)); // not presented: not in the shot
-    std::string path = ::testing::TempDir() + "device_shot.bmp";
+    std::string path = ::testing::TempDir() + std::to_string(getpid()) + "_" + "device_shot.bmp";
     std::remove(path.c_str());
     ASSERT_TRUE(engine->SaveScreenshot(path.c_str()));
     testsupport::BmpPixels img;
@@ -228,7 +231,7 @@ TEST_F(DeviceTest, ClearAndScreenshot) {
     std::remove(path.c_str());
 
     EXPECT_FALSE(engine->SaveScreenshot(nullptr));
-    EXPECT_FALSE(engine->SaveScreenshot((::testing::TempDir() + "no/such/dir/shot.bmp").c_str()));
+    EXPECT_FALSE(engine->SaveScreenshot((::testing::TempDir() + std::to_string(getpid()) + "_" + "no/such/dir/shot.bmp").c_str()));
 }
 
 TEST_F(DeviceTest, SetRenderTargetEdgeCases) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <unistd.h>
+
 #include "engine/drusk.h"
 #include "engine/eng_config.h"
 #include "engine/eng_input.h"
@@ -33,7 +36,7 @@ class InputTest : public ::testing::Test {
         ASSERT_TRUE(drusk::CreateJoystick());
     }
     bool ScriptWithController() {
-        path = ::testing::TempDir() + "input_joy.txt";
+        path = ::testing::TempDir() + std::to_string(getpid()) + "_" + "input_joy.txt";
         FILE* f = std::fopen(path.c_str(), "w");
         if (!f) return false;
         std::fputs("0 joyaxis x 0\n", f);

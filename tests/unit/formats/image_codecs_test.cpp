@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <unistd.h>
+
 #include "formats/jaz_encode.h"
 #include "platform/plat_fs.h"
 #include "platform/plat_image.h"
@@ -23,7 +26,7 @@ plat::Image Pattern(int w, int h) {
 }
 
 std::vector<uint8_t> FileBytes(bool (*writer)(const char*, const plat::Image&), const plat::Image& img) {
-    std::string path = testing::TempDir() + "codec.tmp";
+    std::string path = testing::TempDir() + std::to_string(getpid()) + "_codec.tmp";
     EXPECT_TRUE(writer(path.c_str(), img));
     std::vector<uint8_t> bytes;
     EXPECT_TRUE(plat::ReadWholeFile(path.c_str(), bytes));

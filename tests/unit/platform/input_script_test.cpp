@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <unistd.h>
+
 #include "platform/plat_input.h"
 #include "platform/plat_window.h"
 #include "support/null_env.h"
@@ -40,7 +43,7 @@ class InputPlatformTest : public ::testing::Test {
         testsupport::SetHook("DRUSK_INPUT", nullptr);
     }
     void UseScript(const std::string& text) {
-        std::string path = ::testing::TempDir() + "input_script.txt";
+        std::string path = ::testing::TempDir() + std::to_string(getpid()) + "_" + "input_script.txt";
         FILE* f = std::fopen(path.c_str(), "wb");
         ASSERT_NE(f, nullptr);
         std::fwrite(text.data(), 1, text.size(), f);
