@@ -9,8 +9,10 @@
 #include "platform/plat_gfx.h"
 #include "platform/plat_image.h"
 #include "support/null_env.h"
+#include "support/temp_files.h"
 
 #include <climits>
+#include <memory>
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
@@ -51,10 +53,9 @@ class TextureSlotTest : public ::testing::Test {
         char cwd[PATH_MAX];
         ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
         oldCwd = cwd;
-        char tmpl[] = "/tmp/texslotXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        ASSERT_EQ(chdir(dir.c_str()), 0);
+        dir = std::make_unique<testsupport::TempDir>("texslot");
+        ASSERT_TRUE(dir->ok());
+        ASSERT_EQ(chdir(dir->path().c_str()), 0);
         drusk::ResetConfig();
         drusk::ResetArchiveState();
         drusk::ResetTextureState();
@@ -68,10 +69,10 @@ class TextureSlotTest : public ::testing::Test {
         if (!oldCwd.empty()) {
             EXPECT_EQ(chdir(oldCwd.c_str()), 0);
         }
-        std::string cmd = "rm -rf '" + dir + "'";
-        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        dir.reset();
     }
-    std::string oldCwd, dir;
+    std::string oldCwd;
+    std::unique_ptr<testsupport::TempDir> dir;
 };
 
 TEST_F(TextureSlotTest, LoadsIntoFirstFreeSlotAndFindsByExactName) {

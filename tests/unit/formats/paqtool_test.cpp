@@ -2,6 +2,7 @@
 
 #include "formats/paq.h"
 #include "platform/plat_fs.h"
+#include "support/temp_files.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,14 +25,14 @@ int RunTool(const std::string& args, std::string* out = nullptr) {
 }
 
 std::string Slurp(const std::string& path) {
-    std::vector<uint8_t> b;
-    return plat::ReadWholeFile(path.c_str(), b) ? std::string(b.begin(), b.end()) : "<missing>";
+    std::vector<uint8_t> b = testsupport::ReadBytes(path);
+    return std::string(b.begin(), b.end());
 }
 
 TEST(PaqTool, PacksListsAndExtracts) {
-    char tmpl[] = "/tmp/paqtoolXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    std::string dir = tmpl, src = dir + "/data";
+    testsupport::TempDir tmp("paqtool");
+    ASSERT_TRUE(tmp.ok());
+    std::string dir = tmp.path(), src = tmp / "data";
     ASSERT_EQ(mkdir(src.c_str(), 0755), 0);
     ASSERT_EQ(mkdir((src + "/load").c_str(), 0755), 0);
     ASSERT_TRUE(plat::WriteFileAtomic((src + "/load/smallFnt.dat").c_str(), "abc", 3));
@@ -58,7 +59,6 @@ TEST(PaqTool, PacksListsAndExtracts) {
     EXPECT_NE(listing.find("load\\smallFnt.dat"), std::string::npos);
     EXPECT_NE(listing.find("damaged"), std::string::npos);
     EXPECT_EQ(RunTool("pack"), 2);
-    EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
 }
 
 } // namespace
