@@ -5,7 +5,11 @@
 #include "engine/drusk.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,25 +21,42 @@ EngineInterface* g_engine = nullptr;
 
 class EngineLoopTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        // Read by the library at its first use; every test here runs with them.
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(Load()); }
+    void TearDown() override {
+        if (g_engine) g_engine->Release();
+        g_engine = nullptr;
+    }
+    // The library reads its hooks once, at first use: each load is a fresh
+    // copy of drusk.so, so a test can bring its own. Copies stay loaded, as
+    // the program never unloads the engine.
+    static void Load(const char* inputScript = nullptr) {
+        if (g_engine) g_engine->Release();
+        g_engine = nullptr;
         setenv("DRUSK_VIDEO", "null", 1);
         setenv("DRUSK_AUDIO", "null", 1);
         setenv("DRUSK_FIXED_STEP_MS", "16", 1);
         setenv("DRUSK_MSGBOX", "ok", 1);
-        unsetenv("DRUSK_INPUT");
         unsetenv("DRUSK_DEVICE_FAULTS");
-        std::string path = std::string(TORVASH_GAME_DIR) + "/drusk.so";
-        void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL); // kept loaded, as the program does
+        if (inputScript)
+            setenv("DRUSK_INPUT", inputScript, 1);
+        else
+            unsetenv("DRUSK_INPUT");
+        static int copies = 0;
+        std::string copy = testing::TempDir() + "drusk_e2e_" + std::to_string(getpid()) + "_" +
+                           std::to_string(++copies) + ".so";
+        {
+            std::ifstream in(std::string(TORVASH_GAME_DIR) + "/drusk.so", std::ios::binary);
+            std::ofstream out(copy, std::ios::binary);
+            ASSERT_TRUE(in && out);
+            out << in.rdbuf();
+        }
+        void* library = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
+        std::remove(copy.c_str());
         ASSERT_NE(library, nullptr) << dlerror();
         auto getInterface = reinterpret_cast<GetInterfaceFn>(dlsym(library, "DRUSK__GetInterface"));
         ASSERT_NE(getInterface, nullptr);
         g_engine = getInterface();
         ASSERT_NE(g_engine, nullptr);
-    }
-    void TearDown() override {
-        if (g_engine) g_engine->Release();
-        g_engine = nullptr;
     }
     static void SetFrameCallback(bool (*fn)()) {
         g_engine->SetConfigVar(ECFG_FRAME_CALLBACK, CV_Ptr(reinterpret_cast<void*>(fn)));
@@ -87,6 +108,65 @@ TEST_F(EngineLoopTest, FrameCallbackRunsUntilItReturnsFalse) {
         }
     }
     EXPECT_STREQ(g_engine->GetLastErrorMessage(), "");
+    g_engine->Shutdown();
+}
+
+// Scripted typing and a focus switch reach the client the way the program
+// sees them: characters one message per pass, no frames and a standing
+// clock while the window is inactive, focus-gained before the first frame
+// back, and the close box ending Run.
+std::vector<std::string> g_events;
+std::vector<int> g_times;
+std::vector<int> g_chars;
+
+bool ScriptedFrame() {
+    g_events.push_back("F");
+    g_times.push_back(g_engine->GetTimeMs());
+    for (int c = g_engine->GetChar(); c != 0; c = g_engine->GetChar())
+        g_chars.push_back(c);
+    return true;
+}
+bool OnLost() {
+    g_events.push_back("L");
+    return true;
+}
+bool OnGained() {
+    g_events.push_back("G");
+    return true;
+}
+
+TEST_F(EngineLoopTest, ScriptedTypingFocusSwitchAndClose) {
+    std::string script = testing::TempDir() + "engine_loop_script_" + std::to_string(getpid()) + ".txt";
+    {
+        std::ofstream out(script);
+        out << "0 text ab\n0 char 9\n0 char 13\n0 char 8\n"
+               "3 focuslost\n"
+               "8 focusgained\n"
+               "12 close\n";
+    }
+    ASSERT_NO_FATAL_FAILURE(Load(script.c_str()));
+    g_events.clear();
+    g_times.clear();
+    g_chars.clear();
+    SetFrameCallback(&ScriptedFrame);
+    g_engine->SetConfigVar(ECFG_FOCUS_LOST_CALLBACK, CV_Ptr(reinterpret_cast<void*>(&OnLost)));
+    g_engine->SetConfigVar(ECFG_FOCUS_GAINED_CALLBACK, CV_Ptr(reinterpret_cast<void*>(&OnGained)));
+    ASSERT_TRUE(g_engine->Init()) << g_engine->GetLastErrorMessage();
+    char text[510] = {};
+    int length = 0;
+    g_engine->SetTextInputBuffer(text, &length, 510);
+    EXPECT_TRUE(g_engine->Run());
+    std::remove(script.c_str());
+
+    // Passes 0-3 frame; focus goes at 3 (both activation messages call the
+    // client); passes 4-8 are inactive; 9-12 frame again; the close ends Run.
+    EXPECT_EQ(g_events, (std::vector<std::string>{"F", "F", "F", "F", "L", "L", "G", "F", "F", "F", "F"}));
+    for (size_t i = 1; i < g_times.size(); ++i) {
+        EXPECT_EQ(g_times[i] - g_times[i - 1], 16) << "frame " << i;
+    }
+    EXPECT_EQ(g_chars, (std::vector<int>{'a', 'b', 13, 8}));
+    EXPECT_STREQ(text, "a");
+    EXPECT_EQ(length, 1);
     g_engine->Shutdown();
 }
 

@@ -137,6 +137,18 @@ TEST_F(SdlWindowTest, MouseButtonsAndWheel) {
                                               {plat::WMSG_MOUSEWHEEL, -120, 0}}));
 }
 
+TEST_F(SdlWindowTest, WindowIsCentredOnTheDesktop) {
+    int dw = 0, dh = 0, x = -1, y = -1, w = 0, h = 0;
+    plat::DesktopSize(&dw, &dh);
+    SDL_Window* win = static_cast<SDL_Window*>(plat::NativeWindowHandle());
+    SDL_GetWindowPosition(win, &x, &y);
+    SDL_GetWindowSize(win, &w, &h);
+    EXPECT_EQ(x, dw / 2 - 320 / 2);
+    EXPECT_EQ(y, dh / 2 - 240 / 2);
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 240);
+}
+
 TEST_F(SdlWindowTest, OnlyAFullscreenWindowKeepsTheScreenSaverOff) {
     EXPECT_TRUE(SDL_IsScreenSaverEnabled()); // the fixture's window is windowed
     plat::DestroyMainWindow();
