@@ -102,11 +102,8 @@ void GAME_InitSoundAndGround() {
     g_config.terrainScale = s;
     if (g_safeMode) {
         CON_Printf(g_console, "Running in safemode, using static terrain textures.\n");
-        Flush();
-        return;
-    }
-    int n = static_cast<int>(1024.0f / s);
-    if (!g_engine->CreateRenderTexture("ground", n, n)) {
+    } else if (!g_engine->CreateRenderTexture("ground", static_cast<int>(1024.0f / s),
+                                              static_cast<int>(1024.0f / s))) {
         float remembered = s;
         s *= 2.0f;
         g_config.terrainScale = s;
@@ -121,8 +118,8 @@ void GAME_InitSoundAndGround() {
         }
         if (g_safeMode) CON_Printf(g_console, "Running in safemode, using static terrain textures.\n");
     }
-    // The engine keeps the scale the ground texture really has, so the
-    // settings save that ends start-up stores a matching value.
+    // The engine keeps the scale start-up settled on, so the settings save
+    // that ends start-up stores the scale the ground texture really has.
     g_engine->SetConfigVar(ECFG_TERRAIN_SCALE, CV_Float(g_config.terrainScale));
     Flush();
 }

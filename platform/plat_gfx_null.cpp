@@ -11,6 +11,7 @@
 //                next test reports it resettable
 //   resetfail=N  the next N resets fail
 //   notex        texture creation fails
+//   rtfail=N     the first N render-target textures fail
 //   lockfail=N   the N-th vertex lock fails
 #include "plat_env.h"
 #include "plat_gfx_backend.h"
@@ -26,6 +27,7 @@ namespace {
 
 struct Faults {
     bool noGfx = false, noMode = false, noDevice = false, no32 = false, noTexFmt = false, noTex = false;
+    int renderTargetFailures = 0;
     std::set<int> rejectFormats;
     int loseAt = 0;
     int resetFailures = 0;
@@ -56,6 +58,8 @@ Faults ParseFaults(const std::string& spec) {
             f.noTexFmt = true;
         else if (key == "notex")
             f.noTex = true;
+        else if (key == "rtfail")
+            f.renderTargetFailures = n;
         else if (key == "rejectfmt")
             f.rejectFormats.insert(n);
         else if (key == "lose")
@@ -117,6 +121,10 @@ class NullGfx : public GfxBackend {
     }
     bool CreateTexture(GfxTexture* tex) override {
         if (faults_.noTex) return false;
+        if (tex->renderTarget && faults_.renderTargetFailures > 0) {
+            --faults_.renderTargetFailures;
+            return false;
+        }
         tex->pixels.assign(static_cast<size_t>(tex->width) * tex->height,
                            tex->renderTarget ? 0xFF000000u : 0u);
         return true;
