@@ -23,6 +23,10 @@ namespace drusk {
 namespace {
 const char kNoDirectX[] = "D3D: Could not init DirectX 8.1, (re)install it.";
 
+bool FormatText(char* buf, size_t size, const char* format, va_list ap) {
+    return format && std::vsnprintf(buf, size, format, ap) >= 0;
+}
+
 class Engine final : public EngineInterface {
   public:
     void Release() override {
@@ -131,18 +135,18 @@ class Engine final : public EngineInterface {
         char buf[512];
         va_list ap;
         va_start(ap, format);
-        int n = format ? std::vsnprintf(buf, sizeof(buf), format, ap) : -1;
+        bool ok = FormatText(buf, sizeof(buf), format, ap);
         va_end(ap);
-        if (n >= 0) drusk::DrawText(x, y, buf);
+        if (ok) drusk::DrawText(x, y, buf);
     }
     bool DrawTextSmall(float x, float y, const char* text) override { return drusk::DrawTextSmall(x, y, text); }
     void DrawTextSmallF(float x, float y, const char* format, ...) override {
         char buf[512];
         va_list ap;
         va_start(ap, format);
-        int n = format ? std::vsnprintf(buf, sizeof(buf), format, ap) : -1;
+        bool ok = FormatText(buf, sizeof(buf), format, ap);
         va_end(ap);
-        if (n >= 0) drusk::DrawTextSmall(x, y, buf);
+        if (ok) drusk::DrawTextSmall(x, y, buf);
     }
     int MeasureTextSmall(const char* text) override { return drusk::MeasureTextSmall(text); }
 };
