@@ -31,15 +31,16 @@ std::string GeneratorId() {
 
 int main(int argc, char** argv) {
     std::string out, fonts = "/usr/share/fonts/truetype/dejavu";
+    bool usage = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--out") && i + 1 < argc)
             out = argv[++i];
         else if (!std::strcmp(argv[i], "--fonts") && i + 1 < argc)
             fonts = argv[++i];
         else
-            out.clear(), i = argc;
+            usage = true;
     }
-    if (out.empty()) {
+    if (usage || out.empty()) {
         std::fprintf(stderr, "usage: datagen --out DIR [--fonts DIR]\n");
         return 2;
     }
