@@ -132,6 +132,7 @@ bool DataSet::AddImage(const std::string& path, const Canvas& canvas) {
         return false;
     }
     AddTexture(path, std::move(bytes));
+    imageSizes[path] = {img.width, img.height};
     return true;
 }
 

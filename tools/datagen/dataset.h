@@ -26,6 +26,8 @@ struct DataSet {
     std::vector<std::pair<std::string, Bytes>> samples;  // sfx.paq
     std::vector<std::pair<std::string, Bytes>> tunes;    // music.paq
     std::string gameTuneScript;                          // music\game_tunes.txt
+    // Width and height of every image added, by entry name.
+    std::map<std::string, std::pair<int, int>> imageSizes;
 
     // Adds a texture encoded by the extension of its path (.jaz, .jpg, .tga).
     bool AddImage(const std::string& path, const Canvas& canvas);
