@@ -5,6 +5,7 @@
 #include "eng_device.h"
 
 #include "eng_config.h"
+#include "eng_draw.h"
 #include "eng_loop.h"
 #include "eng_text.h"
 #include "eng_texture.h"
@@ -66,10 +67,6 @@ void BuildIndexPattern() {
         for (int i : quad)
             g_dev.indices[n++] = static_cast<uint16_t>(i);
     }
-}
-
-uint8_t ColourByte(float c) {
-    return static_cast<uint8_t>(static_cast<int>(c * 255.0f) & 0xFF);
 }
 
 bool ChooseTextureFormat() {
@@ -412,10 +409,7 @@ bool Present() {
 bool Clear(float r, float g, float b, float a) {
     if (g_eng.suppressDrawing) return true;
     if (!IsDeviceReady()) return false;
-    uint32_t argb = (static_cast<uint32_t>(ColourByte(a)) << 24) |
-                    (static_cast<uint32_t>(ColourByte(r)) << 16) |
-                    (static_cast<uint32_t>(ColourByte(g)) << 8) | ColourByte(b);
-    return plat::GfxClear(argb);
+    return plat::GfxClear(ColorArgb(r, g, b, a));
 }
 
 bool SetRenderTarget(int textureIndex) {

@@ -157,6 +157,15 @@ TEST_F(DrawTest, ColourConversionTruncatesAndWraps) {
     engine->SetColorPoint(-1, 0, 1, 0, 1);
     EXPECT_EQ(drusk::CornerColor(0), 0xFE0000FFu);
     EXPECT_EQ(drusk::CornerColor(1), 0xFFFF0000u);
+
+    // Clear converts the same way, values without an int included (the
+    // presented frame has no alpha).
+    ASSERT_TRUE(engine->Clear(NAN, 1e20f, 2.0f, 1.0f));
+    ASSERT_TRUE(plat::GfxPresent());
+    std::vector<uint32_t> px;
+    ASSERT_TRUE(plat::GfxReadFrontBuffer(px, nullptr, nullptr));
+    ASSERT_FALSE(px.empty());
+    EXPECT_EQ(px[0], 0xFF0000FEu);
 }
 
 TEST_F(DrawTest, AtlasFramesAndSubRectangles) {
