@@ -7,6 +7,7 @@
 #include "eng_device.h"
 #include "eng_input.h"
 #include "eng_text.h"
+#include "eng_trace.h"
 
 #include "../platform/plat_clock.h"
 
@@ -299,6 +300,7 @@ void Shutdown() {
     ReleaseInputDevices();
     ReleaseDevice();
     if (plat::HasMainWindow()) DestroyMainWindow();
+    TraceClose();
 }
 
 int GetTimeMs() {

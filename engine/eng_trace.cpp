@@ -99,4 +99,9 @@ void TraceFlush() {
     if (g_file) std::fflush(g_file);
 }
 
+void TraceClose() {
+    Close();
+    g_traceOn = false;
+}
+
 } // namespace drusk

@@ -28,5 +28,8 @@ void TraceQuad(float x, float y, float w, float h, uint32_t colour);
 // Glyph quads are part of a text record and are not listed on their own.
 void TraceMuteQuads(bool mute);
 void TraceFlush();
+// Ends the trace: what is buffered reaches the file and nothing more is
+// written until the trace is opened afresh.
+void TraceClose();
 
 } // namespace drusk

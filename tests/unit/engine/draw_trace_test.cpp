@@ -103,19 +103,22 @@ TEST(TraceRun, EachFrameStartsWithItsMarker) {
     ASSERT_TRUE(g_runEngine->Init()) << g_runEngine->GetLastErrorMessage();
     plat::GfxResetStats();
     g_runEngine->Run();
+    // Shutdown ends the trace: the last frame is in the file at once.
     g_runEngine->Shutdown();
+    EXPECT_FALSE(drusk::g_traceOn);
+    const std::string written = ReadAll(path);
     g_runEngine->Release();
     testsupport::SetHook("DRUSK_TRACE", nullptr);
     drusk::ResetTraceState();
-    EXPECT_EQ(ReadAll(path), "frame 0\n"
-                             "text builtin 1 2 FFFFFFFF 1 f1\n"
-                             "quad 1 0 4 4 FFFFFFFF <font>\n"
-                             "frame 1\n"
-                             "text builtin 1 2 FFFFFFFF 1 f2\n"
-                             "quad 2 0 4 4 FFFFFFFF <font>\n"
-                             "frame 2\n"
-                             "text builtin 1 2 FFFFFFFF 1 f3\n"
-                             "quad 3 0 4 4 FFFFFFFF <font>\n");
+    EXPECT_EQ(written, "frame 0\n"
+                       "text builtin 1 2 FFFFFFFF 1 f1\n"
+                       "quad 1 0 4 4 FFFFFFFF <font>\n"
+                       "frame 1\n"
+                       "text builtin 1 2 FFFFFFFF 1 f2\n"
+                       "quad 2 0 4 4 FFFFFFFF <font>\n"
+                       "frame 2\n"
+                       "text builtin 1 2 FFFFFFFF 1 f3\n"
+                       "quad 3 0 4 4 FFFFFFFF <font>\n");
     std::remove(path.c_str());
 }
 
