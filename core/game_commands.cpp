@@ -31,6 +31,14 @@ namespace {
 // Longest address handed to the browser.
 constexpr size_t kMaxUrl = 259;
 
+// The commands that take one argument: true when the line has exactly one,
+// otherwise prints the usage line.
+bool OneArgument(const char* usage) {
+    if (CON_GetArgCount() == 2) return true;
+    CON_Printf(g_console, "%s", usage);
+    return false;
+}
+
 void Cmd_setGammaRamp() {
     if (CON_GetArgCount() != 2) {
         CON_Printf(g_console, "setGammaRamp <scalar > 0>\n");
@@ -44,10 +52,7 @@ void Cmd_setGammaRamp() {
 }
 
 void Cmd_snd_addGameTune() {
-    if (CON_GetArgCount() != 2) {
-        CON_Printf(g_console, "snd_addGameTune <tuneName.ogg>\n");
-        return;
-    }
+    if (!OneArgument("snd_addGameTune <tuneName.ogg>\n")) return;
     char path[CON_LINE_MAX];
     snprintf(path, sizeof path, "music\\%s", CON_GetArg(1));
     if (!g_gameCommandHooks.loadTune) return;
@@ -66,10 +71,7 @@ void Cmd_telltimesurvived() {
 }
 
 void Cmd_setresourcepaq() {
-    if (CON_GetArgCount() != 2) {
-        CON_Printf(g_console, "setresourcepaq <resourcepaq>\n");
-        return;
-    }
+    if (!OneArgument("setresourcepaq <resourcepaq>\n")) return;
     if (CON_DeferToMainThread(Cmd_setresourcepaq) || !g_engine) return;
     const char* file = CON_GetArg(1);
     FILE* f = plat::OpenFile(file, "rb");
@@ -83,19 +85,13 @@ void Cmd_setresourcepaq() {
 }
 
 void Cmd_loadtexture() {
-    if (CON_GetArgCount() != 2) {
-        CON_Printf(g_console, "loadtexture <texturefileid>\n");
-        return;
-    }
+    if (!OneArgument("loadtexture <texturefileid>\n")) return;
     if (CON_DeferToMainThread(Cmd_loadtexture)) return;
     if (g_gameCommandHooks.loadTextureAs) g_gameCommandHooks.loadTextureAs(CON_GetArg(1), CON_GetArg(1));
 }
 
 void Cmd_openurl() {
-    if (CON_GetArgCount() != 2) {
-        CON_Printf(g_console, "openurl <url>\n");
-        return;
-    }
+    if (!OneArgument("openurl <url>\n")) return;
     if (CON_DeferToMainThread(Cmd_openurl)) return;
     const char* url = CON_GetArg(1);
     if (strlen(url) > kMaxUrl || !plat::OpenUrl(url)) {

@@ -40,11 +40,19 @@ class ProgramTest : public ::testing::Test {
 };
 
 TEST_F(ProgramTest, StartsReachesTheMenuAndQuitsFromAutoexec) {
-    WriteFileText(dir + "/autoexec.txt", "quit\n");
+    // Written on Windows: lines end in CR LF.
+    WriteFileText(dir + "/autoexec.txt", "cmdlist\r\nquit\r\n");
     auto r = Run();
     ASSERT_FALSE(r.timedOut);
     EXPECT_EQ(r.exitCode, 0) << r.stderrText;
     std::string log = Log();
+    // The built-in commands, then the game's in the order start-up registers them.
+    EXPECT_NE(log.find("Executing 'autoexec.txt'\ncmdlist\nvars\necho\nset\nquit\nclear\nextendconsole\n"
+                       "minimizeconsole\nexec\nsetGammaRamp\nsnd_addGameTune\ngenerateterrain\n"
+                       "telltimesurvived\nsetresourcepaq\nloadtexture\nopenurl\nsndfreqadjustment\n"
+                       "17 commands\n"),
+              std::string::npos)
+        << log;
     EXPECT_EQ(log.rfind("Torvash\n-----------\n\nGame base path: '", 0), 0u) << log.substr(0, 200);
     EXPECT_NE(log.find("...interface created\n"), std::string::npos);
     EXPECT_NE(log.find("Core Init done.\n"), std::string::npos);

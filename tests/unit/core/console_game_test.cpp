@@ -204,6 +204,7 @@ TEST_F(ConsoleGameTest, RealEngineTakesTheSettings) {
     g_console->slide = 0.0f;
     CON_Update(g_console);
     CON_Draw(g_console);
+    EXPECT_FLOAT_EQ(real->GetConfigVar(ECFG_TEXT_SCALE).x.f, 0.5f); // the band was drawn
     g_engine = &engine;
     real->Release();
 }

@@ -136,3 +136,46 @@ TEST_F(ConsoleTest, WorkersPrintAndRunScriptsWhileMainExecutes) {
     memcpy(g_basePath, savedBase, sizeof g_basePath);
     fs::remove_all(dir);
 }
+
+TEST_F(ConsoleTest, EngineCommandsFromAWorkerRunOnTheMainThreadsNextFrame) {
+    CON_RegisterGameCommands();
+    fs::path paq = fs::temp_directory_path() / ("con_worker_" + std::to_string(getpid()) + ".paq");
+    std::ofstream(paq) << "x";
+    g_calls.clear();
+    g_gameCommandHooks.loadTextureAs = [](const char* name, const char*) {
+        Record(std::string("tex ") + name);
+        return 0;
+    };
+    g_gameCommandHooks.generateTerrain = [] { Record("terrain"); };
+    g_quitRequested = false;
+
+    size_t mark = Log().size();
+    const std::vector<std::string> lines = {"loadtexture a.jpg", "setresourcepaq " + paq.string(),
+                                            "setGammaRamp 3",    "generateterrain",
+                                            "openurl -x",        "quit"};
+    std::thread worker([&] {
+        for (const std::string& line : lines)
+            CON_ExecuteLine(g_console, line.c_str());
+    });
+    worker.join();
+    // Nothing reached the engine, the hooks or the log from the worker.
+    EXPECT_TRUE(g_calls.empty());
+    EXPECT_TRUE(engine.configLog.empty());
+    EXPECT_TRUE(contest::LogSince(mark).empty());
+    EXPECT_FALSE(g_quitRequested);
+
+    CON_RunMainThreadQueue();
+    const auto me = std::this_thread::get_id();
+    EXPECT_EQ(g_calls,
+              (std::vector<std::pair<std::string, std::thread::id>>{{"tex a.jpg", me}, {"terrain", me}}));
+    ASSERT_EQ(engine.configLog.size(), 2u);
+    EXPECT_EQ(engine.configLog[0].first, ECFG_RESOURCE_ARCHIVE);
+    EXPECT_EQ(engine.configLog[1].first, ECFG_GAMMA);
+    EXPECT_EQ(contest::LogSince(mark),
+              (std::vector<std::string>{"Set resource paq to '" + paq.string() + "'\n",
+                                        "Gamma ramp regenerated and multiplied with 3.000000\n",
+                                        "Failed to launch web browser.\n"}));
+    EXPECT_TRUE(g_quitRequested);
+    g_quitRequested = false;
+    fs::remove(paq);
+}
