@@ -351,7 +351,7 @@ std::set<std::string> NamesInSources() {
     return names;
 }
 
-TEST_F(DataSetTest, EveryFileNamedInTheProgramIsInTheLists) {
+TEST(AssetNames, EveryFileNamedInTheProgramIsInTheLists) {
     std::set<std::string> listed = {formats::kSmallFontWidths, formats::kGameTuneScript};
     for (size_t i = 0; i < formats::kTextureAssetCount; ++i)
         listed.insert(formats::kTextureAssets[i].path);
@@ -363,7 +363,7 @@ TEST_F(DataSetTest, EveryFileNamedInTheProgramIsInTheLists) {
         EXPECT_TRUE(listed.count(n)) << n << " is loaded by the program but not in formats/asset_names";
 }
 
-TEST_F(DataSetTest, TheListsAgreeWithEachOther) {
+TEST(AssetNames, TheListsAgreeWithEachOther) {
     std::set<std::string> paths, names;
     for (size_t i = 0; i < formats::kTextureAssetCount; ++i) {
         const formats::TextureAsset& t = formats::kTextureAssets[i];
