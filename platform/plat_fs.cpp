@@ -72,10 +72,19 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>& out) {
 
 FILE* OpenFile(const char* path, const char* mode) {
     if (!path) return nullptr;
-    return fopen(NativePath(path).c_str(), mode);
+    FILE* f = fopen(NativePath(path).c_str(), mode);
+    // A folder opens for reading here; it is no file.
+    struct stat st;
+    if (f && fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+        fclose(f);
+        return nullptr;
+    }
+    return f;
 }
 
-bool FileExists(const char* path) { return path && Exists(NativePath(path)); }
+bool FileExists(const char* path) {
+    return path && Exists(NativePath(path));
+}
 
 bool WriteFileAtomic(const char* path, const void* data, size_t size) {
     if (!path) return false;
