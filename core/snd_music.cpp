@@ -81,15 +81,9 @@ int SFX_LoadTune(const char* path) {
 }
 
 bool SND_OpenTuneStream(SoundObject* t, const char* path) {
+    unsigned char* buffer = nullptr;
     int size = 0;
-    if (!PAQ_OpenEntry(path, &size)) return false;
-    auto* buffer = static_cast<unsigned char*>(std::malloc(size_t(size) + 8));
-    bool read = buffer && PAQ_ReadOpenEntry(buffer + 8, size) == size;
-    PAQ_CloseEntry();
-    if (!read) {
-        std::free(buffer);
-        return false;
-    }
+    if (!PAQ_ReadEntryWithRoom(path, OGG_MEM_HEADER, &buffer, &size)) return false;
     t->stream = new OggMemStream{};
     if (!OGG_OpenMemory(t->stream, buffer, size) || t->stream->pcmTotal <= 0) return false;
     const vorbis_info& vi = t->stream->info;
@@ -148,8 +142,11 @@ void SND_FillTuneQuarter(SoundObject* t) {
             OGG_SeekPcm(s, 0);
             rewound = true;
         }
-        int64_t left = (s->pcmTotal - s->pcmPosition) * frameBytes;
-        int want = int(std::min<int64_t>(n1 - done, left));
+        // In frames first: the length in the header may be anything.
+        const uint32_t room = n1 - done;
+        const int64_t leftFrames = s->pcmTotal - s->pcmPosition;
+        int want = leftFrames >= int64_t(room / frameBytes) ? int(room) : int(leftFrames * frameBytes);
+        if (want <= 0) break; // the rewind failed
         int n = OGG_ReadPcm(s, static_cast<unsigned char*>(p1) + done, want);
         if (n == 0) n = OGG_ReadPcm(s, static_cast<unsigned char*>(p1) + done, want);
         if (n == 0) break;

@@ -9,11 +9,11 @@ namespace {
 // The callbacks get the first file byte; size and position lie before it.
 uint32_t Word(const void* file, int index) {
     uint32_t v;
-    std::memcpy(&v, static_cast<const unsigned char*>(file) - 8 + 4 * index, 4);
+    std::memcpy(&v, static_cast<const unsigned char*>(file) - OGG_MEM_HEADER + 4 * index, 4);
     return v;
 }
 void SetWord(void* file, int index, uint32_t v) {
-    std::memcpy(static_cast<unsigned char*>(file) - 8 + 4 * index, &v, 4);
+    std::memcpy(static_cast<unsigned char*>(file) - OGG_MEM_HEADER + 4 * index, &v, 4);
 }
 } // namespace
 
@@ -71,7 +71,7 @@ bool OGG_OpenMemory(OggMemStream* stream, unsigned char* buffer, int size) {
     stream->callbacks.seek_func = OGG_MemSeek;
     stream->callbacks.close_func = OGG_MemClose;
     stream->callbacks.tell_func = OGG_MemTell;
-    if (ov_open_callbacks(buffer + 8, &stream->decoder, nullptr, 0, stream->callbacks) < 0) {
+    if (ov_open_callbacks(buffer + OGG_MEM_HEADER, &stream->decoder, nullptr, 0, stream->callbacks) < 0) {
         std::printf("Input does not appear to be an Ogg bitstream.\n");
         return false;
     }
@@ -79,7 +79,9 @@ bool OGG_OpenMemory(OggMemStream* stream, unsigned char* buffer, int size) {
     stream->info = *ov_info(&stream->decoder, -1);
     int64_t total = ov_pcm_total(&stream->decoder, -1);
     stream->pcmTotal = total > 0 ? total : 0;
-    stream->totalPcmBytes = uint32_t(stream->pcmTotal * stream->info.channels * 16 / 8);
+    // A forged end position may claim any length: the product is taken in
+    // unsigned 64 bits so that it wraps instead of overflowing.
+    stream->totalPcmBytes = uint32_t(uint64_t(stream->pcmTotal) * uint64_t(stream->info.channels) * 2u);
     return true;
 }
 

@@ -1,8 +1,12 @@
 // Ogg Vorbis decoding from a file held in memory. The memory file never
 // reports its end: a read past the end goes on from the first byte.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vorbis/vorbisfile.h>
+
+// Bytes in front of the file's bytes in a memory buffer: size and position.
+constexpr size_t OGG_MEM_HEADER = 8;
 
 struct OggMemStream {
     ov_callbacks callbacks;

@@ -111,15 +111,20 @@ void PAQ_CloseEntry() {
 }
 
 bool PAQ_ReadEntry(const char* name, unsigned char** data, int* size) {
+    return PAQ_ReadEntryWithRoom(name, 0, data, size);
+}
+
+bool PAQ_ReadEntryWithRoom(const char* name, size_t room, unsigned char** data, int* size) {
     int n = 0;
     if (!data || !PAQ_OpenEntry(name, &n)) return false;
-    unsigned char* buf = static_cast<unsigned char*>(std::malloc(size_t(n) + 1));
-    if (!buf || PAQ_ReadOpenEntry(buf, n) != n) {
+    // One spare byte so that an empty entry still gets a buffer of its own.
+    unsigned char* buf = static_cast<unsigned char*>(std::malloc(room + size_t(n) + 1));
+    bool read = buf && PAQ_ReadOpenEntry(buf + room, n) == n;
+    PAQ_CloseEntry();
+    if (!read) {
         std::free(buf);
-        PAQ_CloseEntry();
         return false;
     }
-    PAQ_CloseEntry();
     *data = buf;
     if (size) *size = n;
     return true;

@@ -4,6 +4,7 @@
 // archive does not hold is opened as a loose file under that exact name.
 // Single shared state: one lookup at a time.
 #pragma once
+#include <cstddef>
 #include <cstdio>
 
 extern char soundArchivePath[256];
@@ -18,6 +19,9 @@ int PAQ_ReadOpenEntry(void* dst, int bytes);
 void PAQ_CloseEntry();
 // Reads a whole entry into a new buffer (malloc) that the caller frees.
 bool PAQ_ReadEntry(const char* name, unsigned char** data, int* size);
+// The same with `room` bytes left free in front of the entry's bytes, which
+// start at *data + room.
+bool PAQ_ReadEntryWithRoom(const char* name, size_t room, unsigned char** data, int* size);
 // Reads one NUL-terminated name into the name buffer; false at the end of the
 // file or for a name longer than the buffer.
 bool PAQ_ReadName(FILE* file);

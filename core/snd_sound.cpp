@@ -141,21 +141,15 @@ bool SFX_SampleIsLoaded(int id) {
 }
 
 bool SND_LoadOggSample(SoundObject* o, const char* path) {
+    unsigned char* buffer = nullptr;
     int size = 0;
-    if (!PAQ_OpenEntry(path, &size)) return false;
-    auto* buffer = static_cast<unsigned char*>(std::malloc(size_t(size) + 8));
-    bool read = buffer && PAQ_ReadOpenEntry(buffer + 8, size) == size;
-    PAQ_CloseEntry();
-    if (!read) {
-        std::free(buffer);
-        return false;
-    }
+    if (!PAQ_ReadEntryWithRoom(path, OGG_MEM_HEADER, &buffer, &size)) return false;
     OggMemStream stream{};
     bool ok = OGG_OpenMemory(&stream, buffer, size);
     // A header may claim any length: nothing longer than a buffer can hold
     // is allocated.
-    if (ok &&
-        (stream.totalPcmBytes == 0 || stream.pcmTotal * stream.info.channels * 2 > AUDIO_BUFFER_MAX_BYTES))
+    if (ok && (stream.totalPcmBytes == 0 || stream.info.channels < 1 ||
+               stream.pcmTotal > AUDIO_BUFFER_MAX_BYTES / (int64_t(stream.info.channels) * 2)))
         ok = false;
     if (ok) {
         o->format = WaveFormat{};

@@ -87,6 +87,27 @@ inline std::vector<uint8_t> EncodeOgg(const std::vector<int16_t>& pcm, int chann
     return out;
 }
 
+// The file with the granule position (stream length in frames) of its last
+// page replaced, the page checksum made good again: a header that claims
+// another length than the audio it holds.
+inline std::vector<uint8_t> WithLastGranule(std::vector<uint8_t> file, int64_t granule) {
+    size_t last = std::string::npos;
+    for (size_t i = 0; i + 27 <= file.size(); ++i)
+        if (std::memcmp(&file[i], "OggS", 4) == 0) last = i;
+    if (last == std::string::npos) return file;
+    uint8_t* h = &file[last];
+    for (int b = 0; b < 8; ++b)
+        h[6 + b] = uint8_t(uint64_t(granule) >> (8 * b));
+    std::memset(h + 22, 0, 4);
+    ogg_page page;
+    page.header = h;
+    page.header_len = 27 + h[26];
+    page.body = h + page.header_len;
+    page.body_len = long(file.size() - last) - page.header_len;
+    ogg_page_checksum_set(&page);
+    return file;
+}
+
 inline void PutU16(std::vector<uint8_t>& v, uint32_t x) {
     v.push_back(uint8_t(x));
     v.push_back(uint8_t(x >> 8));

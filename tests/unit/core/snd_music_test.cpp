@@ -225,6 +225,29 @@ TEST_F(MusicTest, RingHoldsWholeFramesAtEveryRate) {
         ASSERT_EQ(out[2 * i], expect[2 * i]) << "frame " << i;
 }
 
+TEST_F(MusicTest, TuneClaimingAnEndlessLengthStillStreams) {
+    // The same tune with its end position forged far out: until its real end
+    // it must sound exactly as the honest file does.
+    const auto& honest = TuneFile(60000, 2, 32000, 300.0);
+    const auto forged = WithLastGranule(honest, (int64_t(1) << 62) + 16);
+    std::vector<int16_t> outputs[2];
+    for (int i = 0; i < 2; ++i) {
+        SFX_ResetState();
+        CON_Reset(g_console);
+        CON_RegisterGameCommands();
+        LoadMusic({}, i ? &forged : &honest);
+        SFX_PlayTune(tune_intro);
+        outputs[i] = Run(44100 * 3 / 2); // the tune lasts 1.875 s
+    }
+    ASSERT_EQ(outputs[0].size(), outputs[1].size());
+    for (size_t i = 0; i < outputs[0].size(); ++i)
+        ASSERT_EQ(outputs[1][i], outputs[0][i]) << "sample " << i;
+    int64_t energy = 0;
+    for (int16_t v : outputs[0])
+        energy += std::abs(v);
+    EXPECT_GT(energy, int64_t(outputs[0].size()) * 1000);
+}
+
 TEST_F(MusicTest, StartingATuneMutesTheOtherWhichFadesOut) {
     LoadMusic();
     SFX_PlayTune(tune_theme);

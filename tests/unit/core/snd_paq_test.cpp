@@ -39,6 +39,14 @@ TEST_F(PaqTest, ArchiveLookupIgnoresCaseAndTakesTheFirstMatch) {
     char buf[16] = {};
     EXPECT_EQ(PAQ_ReadOpenEntry(buf, 16), 5); // reads stop at the entry's end
     PAQ_CloseEntry();
+    // Room in front of the entry's bytes, for the memory file's header words.
+    unsigned char* data = nullptr;
+    size = 0;
+    ASSERT_TRUE(PAQ_ReadEntryWithRoom("Music\\INTRO.ogg", 8, &data, &size));
+    EXPECT_EQ(size, 5);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(data) + 8, 5), "intro");
+    std::free(data);
+    EXPECT_FALSE(PAQ_ReadEntryWithRoom("nowhere.ogg", 8, &data, &size));
 }
 
 TEST_F(PaqTest, MissingEntriesFallBackToLooseFilesUnderTheExactName) {

@@ -137,6 +137,10 @@ TEST_F(SampleTest, MalformedFilesAreRefusedAndLeaveTheSlotFree) {
     auto bits24 = MakeWav(pcm, 1, 22050, 24);
     auto ogg = EncodeOgg(Tone(20000, 2, 44100), 2, 44100);
     std::vector<uint8_t> cutOgg(ogg.begin(), ogg.begin() + 200); // headers cut short
+    // An end position far past what any buffer holds, chosen so that the
+    // length in bytes wraps to a small number in 64 bits (the file needs more
+    // than one audio page for the last one to set the length).
+    auto forged = WithLastGranule(EncodeOgg(Tone(60000, 2, 32000), 2, 32000), (int64_t(1) << 62) + 16);
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
@@ -150,6 +154,7 @@ TEST_F(SampleTest, MalformedFilesAreRefusedAndLeaveTheSlotFree) {
         {"bits24.wav", bits24, "...loading wav sample 'bits24.wav' failed"},
         {"junk.ogg", std::vector<uint8_t>(3000, 0x33), "...loading ogg sample 'junk.ogg' failed"},
         {"cut.ogg", cutOgg, "...loading ogg sample 'cut.ogg' failed"},
+        {"forged.ogg", forged, "...loading ogg sample 'forged.ogg' failed"},
     };
     for (const Case& c : cases) {
         Put(std::string(std::strstr(c.name, ".ogg") ? "sfx/" : "") + c.name, c.bytes);
