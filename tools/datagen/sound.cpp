@@ -2,8 +2,6 @@
 // tones, noise bursts, sweeps and clicks, each different), and looping tunes
 // made of a bass line, chords and a melody. All are mono Ogg Vorbis at
 // 44100 Hz, the rate the game plays samples at.
-#include <vorbis/vorbisenc.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "art.h"
+#include "ogg_encode.h"
 #include "formats/asset_names.h"
 
 namespace datagen {
@@ -257,68 +256,7 @@ Pcm Tune(const TuneStyle& st) {
 }
 
 bool EncodeOgg(const Pcm& pcm, float quality, int serial, Bytes& out) {
-    out.clear();
-    vorbis_info vi;
-    vorbis_info_init(&vi);
-    if (vorbis_encode_init_vbr(&vi, 1, kRate, quality) != 0) {
-        vorbis_info_clear(&vi);
-        return false;
-    }
-    vorbis_comment vc;
-    vorbis_comment_init(&vc);
-    vorbis_dsp_state vd;
-    vorbis_block vb;
-    vorbis_analysis_init(&vd, &vi);
-    vorbis_block_init(&vd, &vb);
-    ogg_stream_state os;
-    ogg_stream_init(&os, serial);
-    ogg_packet header, comments, codebooks;
-    vorbis_analysis_headerout(&vd, &vc, &header, &comments, &codebooks);
-    ogg_stream_packetin(&os, &header);
-    ogg_stream_packetin(&os, &comments);
-    ogg_stream_packetin(&os, &codebooks);
-    ogg_page page;
-    auto append = [&](const ogg_page& pg) {
-        out.insert(out.end(), pg.header, pg.header + pg.header_len);
-        out.insert(out.end(), pg.body, pg.body + pg.body_len);
-    };
-    while (ogg_stream_flush(&os, &page))
-        append(page);
-    size_t at = 0;
-    bool eos = false;
-    while (!eos) {
-        const size_t n = std::min<size_t>(1024, pcm.size() - at);
-        if (n == 0) {
-            vorbis_analysis_wrote(&vd, 0);
-        } else {
-            float** buf = vorbis_analysis_buffer(&vd, int(n));
-            for (size_t i = 0; i < n; ++i)
-                buf[0][i] = std::max(-1.0f, std::min(1.0f, pcm[at + i]));
-            vorbis_analysis_wrote(&vd, int(n));
-            at += n;
-        }
-        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
-            vorbis_analysis(&vb, nullptr);
-            vorbis_bitrate_addblock(&vb);
-            ogg_packet op;
-            while (vorbis_bitrate_flushpacket(&vd, &op)) {
-                ogg_stream_packetin(&os, &op);
-                while (ogg_stream_pageout(&os, &page)) {
-                    append(page);
-                    if (ogg_page_eos(&page)) eos = true;
-                }
-            }
-        }
-        if (n == 0) eos = true;
-    }
-    while (ogg_stream_flush(&os, &page))
-        append(page);
-    ogg_stream_clear(&os);
-    vorbis_block_clear(&vb);
-    vorbis_dsp_clear(&vd);
-    vorbis_comment_clear(&vc);
-    vorbis_info_clear(&vi);
-    return !out.empty();
+    return OggEncode(pcm.data(), pcm.size(), 1, kRate, quality, serial, out);
 }
 
 } // namespace

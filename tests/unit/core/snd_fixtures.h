@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include <vorbis/vorbisenc.h>
+#include "tools/datagen/ogg_encode.h"
 
 namespace sndtest {
 
@@ -26,64 +26,11 @@ inline std::vector<int16_t> Tone(int frames, int channels, int rate, double hz =
 
 inline std::vector<uint8_t> EncodeOgg(const std::vector<int16_t>& pcm, int channels, int rate,
                                       float quality = 0.4f) {
+    std::vector<float> samples(pcm.size());
+    for (size_t i = 0; i < pcm.size(); ++i)
+        samples[i] = pcm[i] / 32768.0f;
     std::vector<uint8_t> out;
-    vorbis_info vi;
-    vorbis_info_init(&vi);
-    if (vorbis_encode_init_vbr(&vi, channels, rate, quality) != 0) {
-        vorbis_info_clear(&vi);
-        return out;
-    }
-    vorbis_comment vc;
-    vorbis_comment_init(&vc);
-    vorbis_dsp_state vd;
-    vorbis_block vb;
-    vorbis_analysis_init(&vd, &vi);
-    vorbis_block_init(&vd, &vb);
-    ogg_stream_state os;
-    ogg_stream_init(&os, 12345);
-    ogg_packet h0, h1, h2;
-    vorbis_analysis_headerout(&vd, &vc, &h0, &h1, &h2);
-    ogg_stream_packetin(&os, &h0);
-    ogg_stream_packetin(&os, &h1);
-    ogg_stream_packetin(&os, &h2);
-    ogg_page og;
-    auto put = [&](const ogg_page& p) {
-        out.insert(out.end(), p.header, p.header + p.header_len);
-        out.insert(out.end(), p.body, p.body + p.body_len);
-    };
-    while (ogg_stream_flush(&os, &og))
-        put(og);
-    const int frames = int(pcm.size()) / channels;
-    const int chunk = 1024;
-    for (int done = 0;;) {
-        int n = std::min(chunk, frames - done);
-        if (n > 0) {
-            float** buf = vorbis_analysis_buffer(&vd, n);
-            for (int i = 0; i < n; ++i)
-                for (int c = 0; c < channels; ++c)
-                    buf[c][i] = pcm[static_cast<size_t>((done + i) * channels + c)] / 32768.0f;
-        }
-        vorbis_analysis_wrote(&vd, std::max(n, 0));
-        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
-            vorbis_analysis(&vb, nullptr);
-            vorbis_bitrate_addblock(&vb);
-            ogg_packet op;
-            while (vorbis_bitrate_flushpacket(&vd, &op)) {
-                ogg_stream_packetin(&os, &op);
-                while (ogg_stream_pageout(&os, &og))
-                    put(og);
-            }
-        }
-        if (n <= 0) break;
-        done += n;
-    }
-    while (ogg_stream_flush(&os, &og))
-        put(og);
-    ogg_stream_clear(&os);
-    vorbis_block_clear(&vb);
-    vorbis_dsp_clear(&vd);
-    vorbis_comment_clear(&vc);
-    vorbis_info_clear(&vi);
+    datagen::OggEncode(samples.data(), pcm.size() / channels, channels, rate, quality, 12345, out);
     return out;
 }
 
