@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "western_charset.h"
+
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -33,18 +35,6 @@ constexpr int kHeight = 496;
 constexpr int kCellW = kWidth / 16;  // 32
 constexpr int kCellH = kHeight / 16; // 31
 constexpr float kEmPixels = 24.0f;
-
-// Code points of 0x80..0x9F (0 where the code has no character).
-constexpr uint32_t kWestern80[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                     0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-uint32_t CodePoint(int c) {
-    if (c < 0x20 || c == 0x7F) return 0;
-    if (c >= 0x80 && c < 0xA0) return kWestern80[c - 0x80];
-    return static_cast<uint32_t>(c);
-}
 
 bool ReadFile(const char* path, std::vector<unsigned char>& out) {
     FILE* f = std::fopen(path, "rb");
@@ -142,7 +132,7 @@ int main(int argc, char** argv) {
 
     std::vector<uint8_t> image(static_cast<size_t>(kWidth) * kHeight, 0);
     for (int c = 0; c < 256; ++c)
-        RenderGlyph(font, scale, baseline, c, CodePoint(c), image);
+        RenderGlyph(font, scale, baseline, c, charset::CodePoint(c), image);
 
     uLongf packedSize = compressBound(static_cast<uLong>(image.size()));
     std::vector<uint8_t> packed(packedSize);

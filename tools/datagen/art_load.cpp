@@ -4,23 +4,12 @@
 #include <cmath>
 
 #include "art.h"
+#include "tools/western_charset.h"
 #include "formats/asset_names.h"
 
 namespace datagen {
 
 namespace {
-
-// Code points of 0x80..0x9F in the Western Windows character set.
-constexpr uint16_t kWestern80[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                     0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-int CodePoint(int c) {
-    if (c < 0x20 || c == 0x7F) return 0;
-    if (c >= 0x80 && c < 0xA0) return kWestern80[c - 0x80];
-    return c;
-}
 
 constexpr float kSmallFontSize = 12.0f;
 constexpr int kSmallBaseline = 12;
@@ -30,7 +19,7 @@ constexpr int kSmallBaseline = 12;
 void MakeSmallFont(const Font& font, Canvas& image, uint8_t widths[256]) {
     for (int c = 0; c < 256; ++c) {
         widths[c] = 0;
-        const int cp = CodePoint(c);
+        const int cp = charset::CodePoint(c);
         if (cp == 0) continue;
         const Font::Glyph g = font.Render(cp, kSmallFontSize);
         // The glyph starts at its cell's left edge; the width covers both its
