@@ -158,11 +158,10 @@ void GAME_DrawFrameCounter() {
                              static_cast<int>(g_engine->GetFps()));
 }
 
-// The frame of a state whose screen is drawn by the menu panels. Until the
-// world and menu art exist it is an empty frame that Esc can leave.
+// The frame of a state whose screen is drawn by the menu panels: the black
+// fade over what lies behind the panels, then the transition driver.
 void GAME_DefaultStateFrame() {
-    if (g_gameState != STATE_MAIN_MENU && g_engine->IsKeyPressedRepeat(KEY_ESCAPE) && g_stateSettled)
-        MENU_RequestState(g_gameRunning ? STATE_PLAYING : STATE_MAIN_MENU);
+    g_engine->FillScreen(0, 0, 0, g_screenFade);
     MENU_UpdateStateTransition();
 }
 
@@ -198,8 +197,8 @@ bool GAME_Frame() {
 
     UpdateCursor();
 
-    GAME_DispatchStateFrame();
-    if (g_suspended) return true;
+    // Only the play frame can lose the window mid-frame.
+    if (GAME_DispatchStateFrame() && g_suspended) return true;
 
     g_engine->SetUV(0, 0, 2, 1);
     g_engine->SetColor(1, 1, 1, 0.6f);
@@ -240,12 +239,14 @@ void GAME_SetStateFrame(int state, StateFrameFn fn) {
     if (state >= 0 && state < 32) g_stateFrames[state] = fn;
 }
 
-void GAME_DispatchStateFrame() {
-    StateFrameFn fn = (g_gameState >= 0 && g_gameState < 32) ? g_stateFrames[g_gameState] : nullptr;
+bool GAME_DispatchStateFrame() {
+    int state = g_modRunning ? static_cast<int>(STATE_MOD_RUNNING) : g_gameState;
+    StateFrameFn fn = (state >= 0 && state < 32) ? g_stateFrames[state] : nullptr;
     if (fn)
         fn();
     else
         GAME_DefaultStateFrame();
+    return fn && state == STATE_PLAYING;
 }
 
 void GAME_SetGroundRebuild(StateFrameFn fn) {

@@ -6,8 +6,9 @@ typedef void (*StateFrameFn)(void);
 bool GAME_Frame();
 void GAME_DrawFrameCounter();
 void GAME_DefaultStateFrame();
-// Runs the frame of the current state (or of a running mod).
-void GAME_DispatchStateFrame();
+// Runs the frame of the current state, or the mod frame while a mod runs.
+// True when that was the play frame.
+bool GAME_DispatchStateFrame();
 // Modules register the frame of the states they own.
 void GAME_SetStateFrame(int state, StateFrameFn fn);
 // Rebuilds the ground texture after the engine lost it.

@@ -29,6 +29,7 @@ float g_screenFade = 0.0f;
 int32_t g_screenshotCounter = 0;
 bool g_quitRequested = false;
 bool g_uiMouseHoverBlocked = false;
+bool g_modRunning = false;
 int g_questTier = 1, g_questNumber = 1;
 
 LocalTime GAME_GetLocalTime() {

@@ -39,6 +39,9 @@ extern int32_t g_screenshotCounter;
 extern bool g_quitRequested;
 extern bool g_uiMouseHoverBlocked;
 
+// A launched mod's frame runs in place of the current state's frame.
+extern bool g_modRunning;
+
 // The current quest: stage 1..4 and number 1..10.
 extern int g_questTier, g_questNumber;
 

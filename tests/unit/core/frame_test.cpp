@@ -1,0 +1,417 @@
+// The main frame callback on a scripted engine: clocks, cursor, dispatch,
+// global keys, quitting, screenshots and the dated greetings.
+#include <gtest/gtest.h>
+
+#include "core/console.h"
+#include "core/frame.h"
+#include "core/globals.h"
+#include "core/rand.h"
+#include "core/settings.h"
+#include "core/status.h"
+#include "frontend/panels.h"
+#include "frontend/states.h"
+#include "support/temp_files.h"
+#include "unit/core/fake_engine.h"
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct FrameEngine : FakeEngine {
+    float frameTime = 0.016f;
+    float mouseDx = 0, mouseDy = 0;
+    float stickZ = 0, stickRz = 0;
+    std::set<int> buttonsDown;
+    std::vector<float> fills; // alpha of each FillScreen
+    std::vector<std::string> screenshots;
+
+    float GetFrameTime() override { return frameTime; }
+    float GetMouseDeltaX() override { return mouseDx; }
+    float GetMouseDeltaY() override { return mouseDy; }
+    float GetInputAxis(int code) override {
+        return code == INPUT_CODE_JOY_Z ? stickZ : code == INPUT_CODE_JOY_RZ ? stickRz : 0.0f;
+    }
+    bool IsMouseButtonDown(int b) override { return buttonsDown.count(b) > 0; }
+    void FillScreen(float, float, float, float a) override { fills.push_back(a); }
+    bool SaveScreenshot(const char* path) override {
+        screenshots.push_back(path);
+        return true;
+    }
+};
+
+class FrameTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.ok());
+        std::snprintf(g_basePath, sizeof(g_basePath), "%s", dir.path().c_str());
+        saved = g_engine;
+        g_engine = &engine;
+        Reset();
+    }
+    // A fresh frame: the main menu entered, no game, nothing pressed.
+    void Reset() {
+        engine = FrameEngine();
+        CON_Reset(g_console);
+        CON_SetOpen(g_console, false);
+        for (int s = 0; s < 32; ++s)
+            GAME_SetStateFrame(s, nullptr);
+        MENU_InitPanelRecords();
+        MENU_ResetStateMachine();
+        GAME_ResetFrame();
+        GAME_SetReflexBoostedQuery(nullptr);
+        g_config = ConfigBlock{};
+        g_config.screenWidth = 800;
+        g_config.screenHeight = 600;
+        g_config.mouseSensitivity = 0.5f;
+        g_config.gameMode = 1;
+        g_screenWidth = 800;
+        g_screenHeight = 600;
+        g_status = StatusBlock{};
+        g_questsCompleted = 0;
+        g_suspended = g_quitRequested = g_modRunning = g_padCursor = false;
+        g_totalPlayMs = 0;
+        g_frameMs = g_uiClockMs = 0;
+        g_cursorX = 400;
+        g_cursorY = 300;
+        g_screenFade = 0;
+        g_localTime = LocalTime{};
+        g_localTime.month = 6;
+        g_localTime.day = 1;
+        g_screenshotCounter = 0;
+        MENU_EnterState(STATE_MAIN_MENU);
+    }
+    void TearDown() override {
+        CON_SetOpen(g_console, false);
+        g_engine = saved;
+        g_basePath[0] = '\0';
+        g_modRunning = g_suspended = g_quitRequested = false;
+        for (int s = 0; s < 32; ++s)
+            GAME_SetStateFrame(s, nullptr);
+        GAME_SetReflexBoostedQuery(nullptr);
+    }
+    // A game in progress in the given state.
+    void InGame(int state) {
+        g_gameRunning = true;
+        g_gameState = state;
+        g_stateSettled = true;
+    }
+
+    testsupport::TempDir dir{"torvash-frame"};
+    FrameEngine engine;
+    EngineInterface* saved = nullptr;
+};
+
+bool ReflexOwned() {
+    return true;
+}
+
+TEST_F(FrameTest, ClocksAndPlayStatistics) {
+    struct Case {
+        const char* what;
+        bool consoleOpen;
+        int mode;
+        bool reflex;
+        float dt;     // g_frameDt after the frame
+        int ms;       // g_frameMs
+        int status;   // StatusBlock play time added
+        uint32_t all; // g_totalPlayMs added
+    } cases[] = {
+        {"playing", false, 1, false, 0.0625f, 62, 62, 62},
+        {"console open", true, 1, false, 0.0f, 62, 0, 0},
+        {"tutorial", false, 8, false, 0.0625f, 62, 62, 0},
+        // The status counts the frame before the slow-down, the total after it.
+        {"reflex boosted", false, 1, true, 0.05625f, 56, 62, 56},
+    };
+    for (const Case& c : cases) {
+        Reset();
+        InGame(STATE_PLAYING);
+        g_config.gameMode = c.mode;
+        CON_SetOpen(g_console, c.consoleOpen);
+        if (c.reflex) GAME_SetReflexBoostedQuery(&ReflexOwned);
+        g_frameMs = 7; // the previous frame's milliseconds
+        engine.frameTime = 0.0625f;
+        EXPECT_TRUE(GAME_Frame()) << c.what;
+        EXPECT_EQ(g_uiClockMs, 7) << c.what;
+        EXPECT_FLOAT_EQ(g_frameDt, c.dt) << c.what;
+        EXPECT_EQ(g_frameMs, c.ms) << c.what;
+        EXPECT_EQ(g_status.playTimeMs, c.status) << c.what;
+        EXPECT_EQ(g_totalPlayMs, c.all) << c.what;
+    }
+}
+
+TEST_F(FrameTest, CursorFollowsMouseOrStick) {
+    // Sensitivity 0.5, frame 0.1 s: the mouse moves 1 px per count, a full
+    // stick 27 px per frame.
+    struct Case {
+        const char* what;
+        int state;
+        bool padBefore;
+        float dx, dy, a;
+        float x, y; // cursor after, from (400, 300)
+        bool moved, padAfter;
+    } cases[] = {
+        {"both deltas", STATE_MAIN_MENU, false, 4, 6, 0, 404, 306, true, false},
+        {"horizontal only", STATE_MAIN_MENU, false, 10, 0, 0, 410, 300, false, false},
+        {"horizontal only keeps the pad", STATE_MAIN_MENU, true, 10, 0, 0, 400, 300, false, true},
+        {"small stick leaves the mouse", STATE_MAIN_MENU, false, 4, 6, 0.15f, 404, 306, true, false},
+        {"stick takes over", STATE_MAIN_MENU, false, 4, 6, 0.25f, 406.75f, 300, true, true},
+        {"mouse takes back", STATE_MAIN_MENU, true, 4, 6, 0.1f, 404, 306, true, false},
+        {"in play the mouse", STATE_PLAYING, true, 4, 6, 0.5f, 404, 306, true, false},
+        {"clamped high", STATE_MAIN_MENU, false, 1000, 1000, 0, 799, 599, true, false},
+        {"clamped low", STATE_MAIN_MENU, false, -1000, -1000, 0, 0, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        Reset();
+        g_gameState = c.state;
+        g_padCursor = c.padBefore;
+        engine.frameTime = 0.1f;
+        engine.mouseDx = c.dx;
+        engine.mouseDy = c.dy;
+        engine.stickZ = c.a;
+        GAME_Frame();
+        EXPECT_FLOAT_EQ(g_cursorX, c.x) << c.what;
+        EXPECT_FLOAT_EQ(g_cursorY, c.y) << c.what;
+        EXPECT_EQ(g_mouseMoved, c.moved) << c.what;
+        EXPECT_EQ(g_padCursor, c.padAfter) << c.what;
+    }
+}
+
+TEST_F(FrameTest, ScreenFadeDarkensTheMenus) {
+    struct Case {
+        bool toBlack;
+        float before, dt, after;
+    } cases[] = {
+        {true, 0, 0.05f, 0.5f}, {true, 0.9f, 0.05f, 1}, {false, 0.5f, 0.1f, 0.3f}, {false, 0.1f, 0.1f, 0}};
+    for (const Case& c : cases) {
+        Reset();
+        g_fadeToBlack = c.toBlack;
+        g_screenFade = c.before;
+        engine.frameTime = c.dt;
+        GAME_Frame();
+        EXPECT_FLOAT_EQ(g_screenFade, c.after) << c.toBlack << " " << c.before;
+        ASSERT_FALSE(engine.fills.empty());
+        EXPECT_FLOAT_EQ(engine.fills.front(), c.after) << "the menu frame's black fill";
+    }
+}
+
+TEST_F(FrameTest, HardcoreNeedsFortyQuests) {
+    for (int quests : {39, 40}) {
+        g_questsCompleted = quests;
+        g_config.hardcore = 1;
+        GAME_Frame();
+        EXPECT_EQ(g_config.hardcore, quests == 40 ? 1 : 0) << quests;
+    }
+}
+
+TEST_F(FrameTest, SuspendedFrameOnlyRestores) {
+    g_suspended = true;
+    g_frameMs = 20;
+    engine.frameTime = 0.05f;
+    EXPECT_TRUE(GAME_Frame());
+    EXPECT_FALSE(g_suspended);
+    EXPECT_EQ(g_uiClockMs, 0);
+    EXPECT_EQ(g_frameMs, 20);
+    EXPECT_TRUE(engine.pressQueries.empty()) << "no key was looked at";
+}
+
+int g_modFrames = 0;
+void CountModFrame() {
+    ++g_modFrames;
+}
+void PlayFrameLosingFocus() {
+    g_suspended = true;
+}
+void MenuFrameLosingFocus() {
+    g_suspended = true;
+}
+
+TEST_F(FrameTest, DispatchAndFocusLostDuringTheFrame) {
+    // A running mod's frame replaces the state's frame, whatever the state.
+    GAME_SetStateFrame(STATE_MOD_RUNNING, &CountModFrame);
+    g_modFrames = 0;
+    g_modRunning = true;
+    GAME_Frame();
+    EXPECT_EQ(g_modFrames, 1);
+    g_modRunning = false;
+    GAME_Frame();
+    EXPECT_EQ(g_modFrames, 1);
+
+    // Only the play frame cuts the frame short when the window went away:
+    // the rest of the frame draws one random number.
+    struct Case {
+        int state;
+        void (*frame)();
+        bool goesOn;
+    } cases[] = {{STATE_PLAYING, &PlayFrameLosingFocus, false}, {STATE_OPTIONS, &MenuFrameLosingFocus, true}};
+    for (const Case& c : cases) {
+        g_suspended = false;
+        g_gameState = c.state;
+        GAME_SetStateFrame(c.state, c.frame);
+        CRT_Srand(99);
+        EXPECT_TRUE(GAME_Frame());
+        EXPECT_EQ(CRT_MainRandState().state != 99u, c.goesOn) << c.state;
+    }
+    g_suspended = false;
+}
+
+TEST_F(FrameTest, EscapeInPlayAsksForThePauseMenu) {
+    struct Case {
+        int state;
+        bool running;
+        int requested;
+    } cases[] = {{STATE_PLAYING, true, STATE_PAUSE_MENU},
+                 {STATE_TYPO_PLAYING, true, STATE_PAUSE_MENU},
+                 {STATE_PLAYING, false, STATE_NONE},
+                 {STATE_OPTIONS, true, STATE_NONE}};
+    for (const Case& c : cases) {
+        Reset();
+        g_gameState = c.state;
+        g_gameRunning = c.running;
+        g_stateSettled = true;
+        engine.pressed.insert(KEY_ESCAPE);
+        GAME_Frame();
+        EXPECT_EQ(g_requestedState, c.requested) << c.state << " " << c.running;
+    }
+}
+
+TEST_F(FrameTest, QuitDarkensWithTheSwingAndSavesTheSettings) {
+    // The main menu's panels land at 300 ms; a frame of 0 ms keeps the clock.
+    engine.frameTime = 0;
+    struct Case {
+        int previous;
+        int clock;
+        float alpha;
+    } cases[] = {{STATE_MAIN_MENU, 75, 0.75f}, {STATE_MOD_RUNNING, 75, 0.25f}, {STATE_MAIN_MENU, 0, 1.0f}};
+    for (const Case& c : cases) {
+        g_previousState = c.previous;
+        g_menuClock = c.clock;
+        MENU_RequestState(STATE_QUIT);
+        engine.fills.clear();
+        EXPECT_TRUE(GAME_Frame());
+        ASSERT_FALSE(engine.fills.empty());
+        EXPECT_FLOAT_EQ(engine.fills.back(), c.alpha) << c.previous << " " << c.clock;
+    }
+    EXPECT_FALSE(!testsupport::ReadBytes(dir / "velkar.cfg").empty());
+
+    g_quitRequested = true;
+    EXPECT_FALSE(GAME_Frame());
+    EXPECT_EQ(testsupport::ReadBytes(dir / "velkar.cfg").size(), 1152u);
+}
+
+TEST_F(FrameTest, AltQEndsTheRun) {
+    engine.held = {KEY_LMENU};
+    EXPECT_TRUE(GAME_Frame());
+    engine.held = {KEY_LMENU, KEY_Q};
+    EXPECT_FALSE(GAME_Frame());
+    EXPECT_TRUE(g_quitRequested);
+    EXPECT_EQ(testsupport::ReadBytes(dir / "velkar.cfg").size(), 1152u);
+}
+
+TEST_F(FrameTest, F12TakesTheFirstFreeNumber) {
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    for (const char* taken : {"shot_010.bmp", "shot_011.bmp"})
+        testsupport::WriteBytes(dir / taken, {1});
+    struct Case {
+        int counter;
+        const char* name;
+        int next;
+    } cases[] = {{9, "shot_009.bmp", 10},
+                 {10, "shot_012.bmp", 13},
+                 {99, "shot_099.bmp", 100},
+                 {100, "shot_100.bmp", 101}};
+    for (const Case& c : cases) {
+        g_screenshotCounter = c.counter;
+        engine.screenshots.clear();
+        engine.pressed.insert(KEY_F12);
+        GAME_Frame();
+        ASSERT_EQ(engine.screenshots.size(), 1u) << c.counter;
+        EXPECT_EQ(engine.screenshots[0], c.name);
+        EXPECT_EQ(g_screenshotCounter, c.next);
+    }
+    ASSERT_EQ(chdir(cwd), 0);
+}
+
+// The seed whose second draw (after the frame's discarded one) rolls r.
+uint32_t SeedRolling(int r) {
+    for (uint32_t seed = 1;; ++seed) {
+        RandState s{seed};
+        RAND_Next(s);
+        if (RAND_Next(s) % 32 == r) return seed;
+    }
+}
+
+TEST_F(FrameTest, DatedGreetings) {
+    struct Case {
+        int month, day, state;
+        bool running;
+        const char* text; // null: no greeting
+    } cases[] = {
+        {3, 3, STATE_EXTRAS, false, "Orbes Volantes Exstare"},
+        {3, 3, STATE_MAIN_MENU, false, nullptr},
+        {9, 12, STATE_MAIN_MENU, false, "What a Nice Day For a Birth Day!"},
+        {11, 8, STATE_OPTIONS, false, "What a Nice Day For a Birth Day!"},
+        {12, 18, STATE_MAIN_MENU, true, nullptr},
+        {12, 24, STATE_MAIN_MENU, false, "Happy holidays!"},
+        {12, 31, STATE_MAIN_MENU, false, "Happy holidays!"},
+        {12, 23, STATE_MAIN_MENU, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        Reset();
+        g_localTime.month = static_cast<uint16_t>(c.month);
+        g_localTime.day = static_cast<uint16_t>(c.day);
+        g_gameState = c.state;
+        g_gameRunning = c.running;
+        CRT_Srand(SeedRolling(3));
+        engine.texts.clear();
+        GAME_Frame();
+        const std::string what = std::to_string(c.month) + "/" + std::to_string(c.day);
+        for (const char* t :
+             {"Orbes Volantes Exstare", "What a Nice Day For a Birth Day!", "Happy holidays!"})
+            EXPECT_EQ(engine.FindText(t) != nullptr, c.text && std::string(c.text) == t) << what << " " << t;
+    }
+}
+
+TEST_F(FrameTest, HolidaySnowAndDismissal) {
+    g_localTime.month = 12;
+    g_localTime.day = 25;
+    g_cursorY = 50;
+    GAME_Frame();
+    const FakeEngine::Text* title = engine.FindText("Happy holidays!");
+    ASSERT_NE(title, nullptr);
+    EXPECT_FLOAT_EQ(title->x, 800 / 2 - 120);
+    EXPECT_NE(engine.FindText("They're snow flakes!"), nullptr);
+    int flakes = 0;
+    for (const FakeEngine::Text& t : engine.texts)
+        if (t.text == "." && !t.small) ++flakes;
+    EXPECT_EQ(flakes, 800 / 6);
+
+    engine.buttonsDown = {0};
+    GAME_Frame();
+    engine.buttonsDown.clear();
+    engine.texts.clear();
+    GAME_Frame();
+    EXPECT_EQ(engine.FindText("Happy holidays!"), nullptr) << "dismissed for the run";
+}
+
+TEST_F(FrameTest, BirthdayBoxDismissedOnlyNearTheTop) {
+    g_localTime.month = 9;
+    g_localTime.day = 12;
+    engine.buttonsDown = {0};
+    g_cursorY = 40;
+    GAME_Frame();
+    engine.texts.clear();
+    GAME_Frame();
+    EXPECT_NE(engine.FindText("What a Nice Day For a Birth Day!"), nullptr);
+    g_cursorY = 10;
+    GAME_Frame();
+    engine.texts.clear();
+    GAME_Frame();
+    EXPECT_EQ(engine.FindText("What a Nice Day For a Birth Day!"), nullptr);
+}
+
+} // namespace
