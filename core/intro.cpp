@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "core/snd_sound.h"
 #include "core/startup.h"
+#include "frontend/state_setup.h"
 #include "frontend/states.h"
 #include "platform/plat_clock.h"
 #include "platform/plat_env.h"
@@ -243,6 +244,9 @@ void GAME_InitData() {
         auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
         CRT_Srand(static_cast<uint32_t>(ticks));
     }
+    // A first world and ground for the menus, drawn from the fresh seed.
+    STATE_GameReset();
+    if (g_gameCommandHooks.generateTerrain) g_gameCommandHooks.generateTerrain();
     GAME_ReadPlayTime();
 }
 
