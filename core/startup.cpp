@@ -150,8 +150,7 @@ int GAME_Main() {
     // 4-5.
     CFG_EnsureFile();
     g_gameCommandHooks.loadTextureAs = &GFX_LoadTextureAs;
-    g_gameCommandHooks.loadTune = &SFX_LoadTune;
-    g_gameCommandHooks.addGameTune = &SFX_AddGameTune;
+    SFX_InstallCommandHooks();
     CON_RegisterGameCommands();
 
     // 6-7: the engine.

@@ -6,7 +6,9 @@
 #include "core/startup.h"
 #include "engine/eng_texture.h"
 #include "support/null_env.h"
+#include "support/temp_files.h"
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -14,6 +16,9 @@ namespace {
 class GroundTest : public ::testing::Test {
   protected:
     void Start(const char* faults, float scale, bool safeMode = false) {
+        ASSERT_TRUE(dir.ok());
+        // The step ends by writing console.log into the base folder.
+        std::snprintf(g_basePath, sizeof(g_basePath), "%s", dir.path().c_str());
         testsupport::UseNullBackends(16, faults);
         CON_Reset(g_console);
         g_engine = DRUSK__GetInterface();
@@ -32,12 +37,15 @@ class GroundTest : public ::testing::Test {
         }
         g_engine = nullptr;
         g_safeMode = false;
+        g_basePath[0] = '\0';
         testsupport::UseNullBackends();
     }
     int GroundWidth() {
         drusk::TextureSlot* slot = drusk::GetTextureSlot(g_engine->GetTextureIndex("ground"));
         return slot ? slot->width : -1;
     }
+    testsupport::TempDir dir{"torvash-ground"};
+
     std::string Log() {
         std::string all;
         for (int i = g_console->logCount - 1; i >= 0; --i)
