@@ -1,5 +1,6 @@
 #include "frontend/panels.h"
 
+#include "core/console.h"
 #include "frontend/states.h"
 
 #include <cmath>
@@ -19,7 +20,10 @@ void MENU_ConstructPanel(MenuPanel* panel) {
 }
 
 void MENU_InitPanel(MenuPanel* panel) {
-    if (!panel) return;
+    if (!panel) {
+        CON_Printf(g_console, "!!! Elem == NULL!\n");
+        return;
+    }
     panel->body.texture = -1;
     panel->overlay.texture = -1;
     panel->hitLeft = 233;
