@@ -3,6 +3,9 @@
 
 #include "support/run_program.h"
 
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -100,6 +103,52 @@ TEST_F(ProgramTest, FailingEngineInitReportsTheEngineMessage) {
     EXPECT_NE(Log().find("Critical failure.\n"), std::string::npos);
     EXPECT_NE(r.stderrText.find("D3D: Could not find any compatible texture formats."), std::string::npos)
         << r.stderrText;
+}
+
+// The terrain scale that start-up settles on is the one velkar.cfg keeps:
+// doubled when only the second ground texture could be made, the old one
+// when neither could.
+TEST_F(ProgramTest, SettingsKeepTheTerrainScaleOfTheGroundTexture) {
+    struct Case {
+        const char* faults;
+        float scale;
+    } cases[] = {{"", 1.0f}, {"rtfail=1", 2.0f}, {"rtfail=2", 1.0f}};
+    WriteFileText(dir + "/autoexec.txt", "quit\n");
+    for (const Case& c : cases) {
+        for (auto& kv : env)
+            if (kv.first == "DRUSK_DEVICE_FAULTS") kv.second = c.faults;
+        std::remove((dir + "/velkar.cfg").c_str());
+        auto r = Run();
+        ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+        std::string cfg = ReadFileText(dir + "/velkar.cfg");
+        ASSERT_EQ(cfg.size(), 1152u);
+        float stored = 0;
+        std::memcpy(&stored, cfg.data() + 0x070, sizeof(stored));
+        EXPECT_EQ(stored, c.scale) << c.faults;
+    }
+}
+
+// The stored play time is written back only by a run that read it: a run
+// closed during the loading screen leaves it alone.
+TEST_F(ProgramTest, PlayTimeSurvivesARunClosedBeforeItWasRead) {
+    const std::string key = dir + "/config/torvash/registry/Software/Ostrel entertainment/Torvash";
+    const std::string stored("\x39\x30\x00\x00", 4); // 12345
+    struct Case {
+        const char* what;
+        const char* autoexec;
+        const char* input;
+    } cases[] = {{"closed while loading", "", "1 close\n"}, {"quit after loading", "quit\n", ""}};
+    for (const Case& c : cases) {
+        std::filesystem::create_directories(key);
+        WriteFileText(key + "/timePlayed", stored);
+        WriteFileText(dir + "/autoexec.txt", c.autoexec);
+        WriteFileText(dir + "/input.txt", c.input);
+        env.push_back({"DRUSK_INPUT", dir + "/input.txt"});
+        auto r = Run();
+        ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+        EXPECT_NE(Log().find("Waving the Drusk Reaper goodbye..\n"), std::string::npos) << c.what;
+        EXPECT_EQ(ReadFileText(key + "/timePlayed"), stored) << c.what;
+    }
 }
 
 } // namespace

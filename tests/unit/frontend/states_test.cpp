@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -68,6 +69,37 @@ TEST_F(StatesTest, RequestSwingsOutThenEnters) {
     EXPECT_TRUE(g_stateSettled);
     EXPECT_TRUE(g_menuPanels[PANEL_OPTIONS]->visible);
     EXPECT_FALSE(g_menuPanels[PANEL_PLAY_ITEM]->visible);
+}
+
+TEST_F(StatesTest, TitleSignFreezesOnLandingAndThePauseMenuSwingsIt) {
+    MenuPanel* sign = g_menuPanels[PANEL_TITLE_SIGN];
+    Frames(10);
+    EXPECT_FALSE(sign->frozen);
+    EXPECT_NE(sign->rotation[1], 0.0f) << "still swinging";
+    Frames(20);
+    EXPECT_TRUE(sign->frozen);
+    EXPECT_EQ(sign->rotation[0], 1.0f);
+    EXPECT_EQ(sign->rotation[1], 0.0f);
+    MENU_RequestState(STATE_OPTIONS);
+    Frames(20);
+    EXPECT_TRUE(sign->frozen) << "a plain request leaves it in place";
+    MENU_EnterState(STATE_PAUSE_MENU);
+    EXPECT_FALSE(sign->frozen);
+    EXPECT_TRUE(sign->visible);
+}
+
+TEST_F(StatesTest, QuestResultsWriteTheStatusFileOnEveryEntry) {
+    std::string file = std::string(g_basePath) + "/game.cfg";
+    for (int entry = 0; entry < 2; ++entry) {
+        std::remove(file.c_str());
+        MENU_EnterState(STATE_QUEST_COMPLETE);
+        FILE* f = std::fopen(file.c_str(), "rb");
+        EXPECT_NE(f, nullptr) << "entry " << entry;
+        if (f) std::fclose(f);
+    }
+    std::remove(file.c_str());
+    MENU_EnterState(STATE_QUEST_FAILED);
+    EXPECT_EQ(std::fopen(file.c_str(), "rb"), nullptr);
 }
 
 TEST_F(StatesTest, LaterRequestWins) {
