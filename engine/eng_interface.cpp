@@ -11,9 +11,6 @@
 #include "eng_text.h"
 #include "eng_texture.h"
 
-#include "../platform/plat_gfx.h"
-#include "../platform/plat_msgbox.h"
-
 #include <cstdarg>
 #include <cstdio>
 #include <new>
@@ -21,8 +18,6 @@
 namespace drusk {
 
 namespace {
-const char kNoDirectX[] = "D3D: Could not init DirectX 8.1, (re)install it.";
-
 bool FormatText(char* buf, size_t size, const char* format, va_list ap) {
     return format && std::vsnprintf(buf, size, format, ap) >= 0;
 }
@@ -169,11 +164,7 @@ void ResetEngineState() {
 
 extern "C" __attribute__((visibility("default"))) EngineInterface* DRUSK__GetInterface(void) {
     using namespace drusk;
-    if (!plat::GfxProbe()) {
-        SetLastMessage(kNoDirectX);
-        plat::MessageBox("Drusk", kNoDirectX, plat::MSGBOX_OK);
-        return nullptr;
-    }
+    if (!ProbeGraphics()) return nullptr;
     ResetEngineState();
     EngineInterface* self = new (std::nothrow) Engine();
     SetSelf(self);

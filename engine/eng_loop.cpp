@@ -84,12 +84,17 @@ void CallFocusLost() {
     if (g_eng.focusLostCallback) g_eng.focusLostCallback();
 }
 
+// The render targets and states come back before the client hears of the focus.
+void GainFocus() {
+    RestoreRenderTargets();
+    ApplyDefaultRenderStates();
+    CallFocusGained();
+    g_loop.focusGainedPending = false;
+}
+
 void OnActivated() {
     if (IsDeviceReady()) {
-        RestoreRenderTargets();
-        ApplyDefaultRenderStates();
-        CallFocusGained();
-        g_loop.focusGainedPending = false;
+        GainFocus();
     } else {
         g_loop.focusGainedPending = true;
     }
@@ -274,15 +279,10 @@ bool Run() {
             }
             SetDeviceReady(true);
 
-            if (g_loop.focusGainedPending) {
-                // Deactivation cleared "device ready", so the activation could
-                // not restore the render targets; the backup is consumed here,
-                // or it would block every later one.
-                RestoreRenderTargets();
-                ApplyDefaultRenderStates();
-                CallFocusGained();
-                g_loop.focusGainedPending = false;
-            }
+            // Deactivation cleared "device ready", so the activation could
+            // not restore the render targets; the backup is consumed here, or
+            // it would block every later one.
+            if (g_loop.focusGainedPending) GainFocus();
             if (!g_eng.frameCallback || !g_eng.frameCallback()) break;
             if (!g_eng.suppressDrawing) Present();
         } while (msg.type != plat::WMSG_QUIT);

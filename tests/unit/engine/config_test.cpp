@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "engine/drusk.h"
+#include "engine/eng_archive.h"
 #include "engine/eng_config.h"
+#include "formats/paq.h"
+#include "platform/plat_fs.h"
 #include "platform/plat_gfx.h"
 #include "support/null_env.h"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -119,6 +126,23 @@ TEST_F(ConfigTest, NullDeviceWindowPointerIsRefused) {
     void* handle = reinterpret_cast<void*>(0x1234);
     engine->SetConfigVar(ECFG_DEVICE_WINDOW, CV_Ptr(&handle));
     EXPECT_EQ(drusk::g_eng.deviceWindow, handle);
+}
+
+TEST_F(ConfigTest, NullArchivePathUnloadsLikeAnEmptyOne) {
+    formats::PaqWriter w;
+    ASSERT_TRUE(w.Add("a", "1", 1));
+    std::string path = testing::TempDir() + std::to_string(getpid()) + "_null_path.paq";
+    ASSERT_TRUE(plat::WriteFileAtomic(path.c_str(), w.Bytes().data(), w.Bytes().size()));
+    engine->SetConfigVar(ECFG_RESOURCE_ARCHIVE, CV_Ptr(path.c_str()));
+    std::remove(path.c_str());
+    ASSERT_TRUE(drusk::ArchiveLoaded());
+
+    ConfigValue v = CV_Ptr(nullptr);
+    v.x.i = 1;
+    engine->SetConfigVar(ECFG_RESOURCE_ARCHIVE, v);
+    EXPECT_FALSE(drusk::ArchiveLoaded());
+    EXPECT_FALSE(engine->GetConfigVar(ECFG_RESOURCE_ARCHIVE).x.b);
+    EXPECT_STREQ(static_cast<const char*>(engine->GetConfigVar(ECFG_RESOURCE_ARCHIVE).ptr), "");
 }
 
 TEST_F(ConfigTest, BlendStatesChangeOnlyWhenDifferent) {
