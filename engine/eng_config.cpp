@@ -101,12 +101,10 @@ uint32_t FactorByte(float c) { return static_cast<uint32_t>(static_cast<int>(c *
 void ApplyGamma(float f) {
     uint16_t ramp[256];
     for (int i = 0; i < 256; ++i) {
-        // Computed in double: a huge factor must clamp, not overflow the int.
+        // Clamped before the conversion: a huge factor must not overflow the
+        // int, and a factor typed as "nan" gives 0.
         double v = static_cast<double>(i) * static_cast<double>(f) * 257.0;
-        long long iv = v >= 2147483647.0 ? 2147483647LL : v <= -2147483648.0 ? -2147483648LL : static_cast<long long>(v);
-        if (iv < 0) iv = 0;
-        if (iv > 65535) iv = 65535;
-        ramp[i] = static_cast<uint16_t>(iv);
+        ramp[i] = v >= 65535.0 ? 65535 : v > 0.0 ? static_cast<uint16_t>(static_cast<int>(v)) : 0;
     }
     if (HasDevice()) plat::GfxSetGammaRamp(ramp, ramp, ramp);
 }

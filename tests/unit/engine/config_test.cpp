@@ -6,10 +6,12 @@
 #include "formats/paq.h"
 #include "platform/plat_fs.h"
 #include "platform/plat_gfx.h"
+#include "platform/plat_msgbox.h"
 #include "support/null_env.h"
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -219,6 +221,10 @@ TEST_F(ConfigTest, GammaRamps) {
     plat::GfxGetGammaRamp(r, g, b);
     EXPECT_EQ(r[1], 65535);
     EXPECT_FLOAT_EQ(engine->GetConfigVar(ECFG_GAMMA).x.f, 1e30f);
+    engine->SetConfigVar(ECFG_GAMMA, CV_Float(std::nanf("")));
+    plat::GfxGetGammaRamp(r, g, b);
+    EXPECT_EQ(r[1], 0);
+    EXPECT_EQ(b[255], 0);
 }
 
 TEST_F(ConfigTest, ReservedSlotsChangeNothingAndNoFrameFunction) {
@@ -232,7 +238,9 @@ TEST_F(ConfigTest, ReservedSlotsChangeNothingAndNoFrameFunction) {
 
 TEST_F(ConfigTest, MissingGraphicsGivesNoInterface) {
     testsupport::UseNullBackends(16, "nogfx");
+    int boxes = plat::MessageBoxCount();
     EXPECT_EQ(DRUSK__GetInterface(), nullptr);
+    EXPECT_EQ(plat::MessageBoxCount(), boxes + 1);
     EXPECT_STREQ(engine->GetLastErrorMessage(), "D3D: Could not init DirectX 8.1, (re)install it.");
     testsupport::UseNullBackends();
 }
