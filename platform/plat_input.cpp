@@ -732,6 +732,11 @@ void InputTypeText(const std::string& text) {
     }
 }
 
+int SdlWheelDelta(const void* sdlEvent) {
+    const SDL_MouseWheelEvent& w = static_cast<const SDL_Event*>(sdlEvent)->wheel;
+    return (w.direction == SDL_MOUSEWHEEL_FLIPPED ? -w.y : w.y) * 120;
+}
+
 void InputHandleSdlEvent(const void* sdlEvent) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
     switch (e.type) {
@@ -759,12 +764,9 @@ void InputHandleSdlEvent(const void* sdlEvent) {
         InputMouseButton(index, e.type == SDL_MOUSEBUTTONDOWN);
         break;
     }
-    case SDL_MOUSEWHEEL: {
-        int y = e.wheel.y;
-        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
-        InputMouseWheel(y * 120);
+    case SDL_MOUSEWHEEL:
+        InputMouseWheel(SdlWheelDelta(&e));
         break;
-    }
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
             InputSetFocus(true);

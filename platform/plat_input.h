@@ -135,6 +135,9 @@ void InputTypeText(const std::string& text);
 
 // The window pump's SDL event hook (an SDL_Event*).
 void InputHandleSdlEvent(const void* sdlEvent);
+// The wheel motion of an SDL wheel event (an SDL_Event*): 120 a notch, +
+// away from the user, whatever scroll direction the system is set to.
+int SdlWheelDelta(const void* sdlEvent);
 
 // Script events, as parsed.
 enum ScriptVerb {

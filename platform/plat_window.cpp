@@ -1,5 +1,6 @@
 #include "plat_window.h"
 #include "plat_env.h"
+#include "plat_input.h"
 
 #include <SDL.h>
 #include <deque>
@@ -125,7 +126,7 @@ void PumpSdl() {
             break;
         case SDL_MOUSEWHEEL:
             m.type = WMSG_MOUSEWHEEL;
-            m.a = e.wheel.y * 120;
+            m.a = SdlWheelDelta(&e);
             break;
         default:
             break;

@@ -130,11 +130,14 @@ TEST_F(SdlWindowTest, MouseButtonsAndWheel) {
     SDL_Event wheel{};
     wheel.type = SDL_MOUSEWHEEL;
     wheel.wheel.y = -1;
-    for (SDL_Event* e : {&down, &up, &wheel})
+    SDL_Event flipped = wheel; // natural scrolling: y comes negated
+    flipped.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    for (SDL_Event* e : {&down, &up, &wheel, &flipped})
         ASSERT_EQ(SDL_PushEvent(e), 1);
     EXPECT_EQ(Collect(), (std::vector<Expect>{{plat::WMSG_MOUSEBUTTON, 1, 1},
                                               {plat::WMSG_MOUSEBUTTON, 2, 0},
-                                              {plat::WMSG_MOUSEWHEEL, -120, 0}}));
+                                              {plat::WMSG_MOUSEWHEEL, -120, 0},
+                                              {plat::WMSG_MOUSEWHEEL, 120, 0}}));
 }
 
 TEST_F(SdlWindowTest, WindowIsCentredOnTheDesktop) {
