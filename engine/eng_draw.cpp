@@ -320,8 +320,8 @@ void SetRotation(float radians) {
 bool DrawQuad(float x, float y, float w, float h) {
     if (Suppressed()) return true;
     if (!OpenForQuad()) return false;
-    if (g_traceOn) TraceQuad(x, y, w, h, g_corner[0].diffuse);
     if (g_rotation == 0.0f) {
+        if (g_traceOn) TraceQuad(x, y, w, h, g_corner[0].diffuse);
         const float px[4] = {x, x + w, x + w, x};
         const float py[4] = {y, y, y + h, y + h};
         QueueCorners(px, py);
@@ -330,6 +330,9 @@ bool DrawQuad(float x, float y, float w, float h) {
         const float cx = x + w / 2.0f, cy = y + h / 2.0f;
         const float s = w * w + h * h;
         const float d = s * ReciprocalSqrt(s) / 2.0f;
+        // Sides whose squares overflow leave no diagonal to turn.
+        if (!std::isfinite(d)) return true;
+        if (g_traceOn) TraceQuad(x, y, w, h, g_corner[0].diffuse);
         const float a = d * g_rotCos, b = d * g_rotSin;
         const float px[4] = {cx - a, cx + b, cx + a, cx - b};
         const float py[4] = {cy - b, cy - a, cy + b, cy + a};

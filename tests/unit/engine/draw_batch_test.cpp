@@ -131,6 +131,15 @@ TEST_F(DrawTest, RotatedQuadIsTheSquareOnItsDiagonal) {
     engine->EndBatch();
     for (const auto& c : QuadVertices())
         ExpectCorner(c, 3, 4, "empty quad");
+
+    // Sides whose squares overflow a float have no diagonal to turn: nothing
+    // is queued rather than corners that are not numbers.
+    draws.clear();
+    engine->SetRotation(3.14159265f / 4.0f);
+    EXPECT_TRUE(engine->DrawQuad(0, 0, 3e19f, 1));
+    EXPECT_EQ(drusk::QueuedVertexCount(), 0);
+    engine->EndBatch();
+    EXPECT_TRUE(QuadVertices().empty());
 }
 
 TEST_F(DrawTest, ColourConversionTruncatesAndWraps) {
