@@ -9,6 +9,7 @@
 #include "platform/plat_input.h"
 #include "support/null_env.h"
 
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -24,6 +25,7 @@ class InputTest : public ::testing::Test {
     void TearDown() override {
         drusk::ReleaseInputDevices();
         if (engine) engine->Release();
+        if (!path.empty()) std::remove(path.c_str());
     }
     // A device mouse (window-message mouse off) and a keyboard.
     void CreateKeyboardAndMouse() {

@@ -41,9 +41,10 @@ class InputPlatformTest : public ::testing::Test {
         plat::ResetInputPlatform();
         plat::ClearMessages();
         testsupport::SetHook("DRUSK_INPUT", nullptr);
+        if (!path.empty()) std::remove(path.c_str());
     }
     void UseScript(const std::string& text) {
-        std::string path = ::testing::TempDir() + std::to_string(getpid()) + "_" + "input_script.txt";
+        path = ::testing::TempDir() + std::to_string(getpid()) + "_" + "input_script.txt";
         FILE* f = std::fopen(path.c_str(), "wb");
         ASSERT_NE(f, nullptr);
         std::fwrite(text.data(), 1, text.size(), f);
@@ -56,6 +57,7 @@ class InputPlatformTest : public ::testing::Test {
         ASSERT_TRUE(plat::MouseCreate());
         ASSERT_EQ(plat::MouseAcquire(), plat::INPUT_OK);
     }
+    std::string path;
     bool KeyDown(int key) {
         uint8_t keys[256] = {};
         plat::KeyboardGetState(keys);
