@@ -101,6 +101,10 @@ TEST_F(ConfigTest, TitleIsCopiedAndWindowMouseImpliesMouse) {
     title[0] = 'X';
     EXPECT_STREQ(static_cast<const char*>(engine->GetConfigVar(ECFG_WINDOW_TITLE).ptr), "Game");
     EXPECT_STREQ(drusk::g_eng.title, "Game");
+    // A null title keeps the one there is.
+    engine->SetConfigVar(ECFG_WINDOW_TITLE, CV_Ptr(nullptr));
+    EXPECT_STREQ(static_cast<const char*>(engine->GetConfigVar(ECFG_WINDOW_TITLE).ptr), "Game");
+    EXPECT_STREQ(drusk::g_eng.title, "Game");
 
     engine->SetConfigVar(ECFG_WINDOW_MOUSE, CV_Bool(true));
     EXPECT_TRUE(engine->GetConfigVar(ECFG_USE_MOUSE).x.b);
