@@ -20,7 +20,7 @@
 #include <unistd.h>
 
 #ifndef TORVASH_DEV_ENGINE_PATH
-// A development build of the engine, relative to the working directory.
+// A development build of the engine, relative to the program's folder.
 #define TORVASH_DEV_ENGINE_PATH "../engine/drusk.dll"
 #endif
 
@@ -154,7 +154,10 @@ int GAME_Main() {
     CON_RegisterGameCommands();
 
     // 6-7: the engine.
-    g_engine = ENGINE_LoadLibrary(g_devEnginePath);
+    // Code is loaded only from beside the program, never from a folder that
+    // depends on where the program was started.
+    std::string dev = g_devEnginePath[0] == '/' ? g_devEnginePath : plat::ExecutableDir() + g_devEnginePath;
+    g_engine = ENGINE_LoadLibrary(dev.c_str());
     CON_Printf(g_console, "----------------------\n");
     CON_Printf(g_console, "----- Drusk2D API -----\n");
     CON_Printf(g_console, "----------------------\n");

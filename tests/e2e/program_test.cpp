@@ -84,6 +84,19 @@ TEST_F(ProgramTest, MissingEngineShowsTheBox) {
     EXPECT_NE(Log().find("...DEV dll not found, trying to find REL dll\n"), std::string::npos);
 }
 
+// The development engine path is taken from the program's folder: an engine
+// lying one folder above the working directory is not loaded.
+TEST_F(ProgramTest, EngineIsNotLoadedFromAFolderNearTheWorkingDirectory) {
+    std::filesystem::create_directories(dir + "/bin");
+    std::filesystem::create_directories(dir + "/work/engine");
+    std::filesystem::create_directories(dir + "/work/run");
+    std::filesystem::copy_file(kProgram, dir + "/bin/torvash");
+    std::filesystem::copy_file(std::string(TORVASH_GAME_DIR) + "/drusk.so", dir + "/work/engine/drusk.so");
+    auto r = RunProgram(dir + "/bin/torvash", dir + "/work/run", env);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.stderrText.find("Drusk.dll is corrupted or missing."), std::string::npos) << r.stderrText;
+}
+
 TEST_F(ProgramTest, CancelledLauncherStartsNothingButSavesSettings) {
     for (auto& kv : env)
         if (kv.first == "DRUSK_LAUNCHER") kv.second = "quit";
