@@ -311,9 +311,16 @@ TEST_F(FrameTest, AltQEndsTheRun) {
 }
 
 TEST_F(FrameTest, F12TakesTheFirstFreeNumber) {
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
-    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    // Names are tested in the working directory; it is restored however the test ends.
+    struct InFolder {
+        char old[4096] = {};
+        explicit InFolder(const std::string& path) {
+            if (getcwd(old, sizeof(old)) && chdir(path.c_str()) != 0) old[0] = 0;
+        }
+        ~InFolder() {
+            if (old[0] && chdir(old) != 0) std::perror("chdir");
+        }
+    } inFolder(dir.path());
     for (const char* taken : {"shot_010.bmp", "shot_011.bmp"})
         testsupport::WriteBytes(dir / taken, {1});
     struct Case {
@@ -333,7 +340,6 @@ TEST_F(FrameTest, F12TakesTheFirstFreeNumber) {
         EXPECT_EQ(engine.screenshots[0], c.name);
         EXPECT_EQ(g_screenshotCounter, c.next);
     }
-    ASSERT_EQ(chdir(cwd), 0);
 }
 
 // The seed whose second draw (after the frame's discarded one) rolls r.
