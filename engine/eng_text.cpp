@@ -56,10 +56,11 @@ void ResetTextState() {
 }
 
 void LoadSmallFontWidths() {
+    // Nothing of an earlier load survives a missing or short entry.
+    std::memset(g_smallWidth, 0, sizeof g_smallWidth);
     const uint8_t* data = nullptr;
     uint32_t size = 0;
     if (!ArchiveFind("load\\smallFnt.dat", &data, &size) || !data) return;
-    // A short entry fills what it has; the other widths stay 0.
     const uint32_t n = size < 256 ? size : 256;
     std::memcpy(g_smallWidth, data, n);
 }

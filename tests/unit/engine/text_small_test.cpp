@@ -111,7 +111,11 @@ TEST_F(SmallTextTest, MeasureIsTheWidestLine) {
 
 TEST_F(SmallTextTest, WidthsAreZeroWithoutTheArchiveEntry) {
     EXPECT_EQ(engine->MeasureTextSmall("abc"), 0);
-    formats::PaqWriter paq; // an archive without the entry changes nothing
+    LoadWidths();
+    ASSERT_EQ(engine->MeasureTextSmall("abc"), 18);
+    drusk::ArchiveUnload();
+    std::remove(archivePath.c_str());
+    formats::PaqWriter paq; // a later archive without the entry: no widths
     paq.Add("load\\smallFnt.txt", "\x05\x05", 2);
     archivePath = ::testing::TempDir() + "nofont_" + std::to_string(getpid()) + ".paq";
     std::ofstream(archivePath, std::ios::binary)
