@@ -209,6 +209,8 @@ void WindowMouseWheel(float value) {
 // ---- Keyboard queries ----
 
 bool IsKeyDown(int key) {
+    // A code outside 0..255 names no key: it reads up rather than wrapping
+    // onto a key (a mouse or joystick code passed here must not press one).
     if (key < 0 || key > 255) return false;
     return (g_keys[key] & 0x80) != 0;
 }
