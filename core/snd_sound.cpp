@@ -209,24 +209,25 @@ void WAV_Skip(int n) {
     s_wavPos += n;
 }
 
-uint16_t WAV_ReadU16() {
-    if (s_wavSize - s_wavPos < 2) {
-        WAV_Skip(2);
-        return 0;
+// The next n bytes, or null (and the cursor overrun) when fewer are left.
+static const unsigned char* WAV_Take(int n) {
+    if (s_wavSize - s_wavPos < n) {
+        WAV_Skip(n);
+        return nullptr;
     }
     const unsigned char* p = s_wavData + s_wavPos;
-    s_wavPos += 2;
-    return uint16_t(p[0] | p[1] << 8);
+    s_wavPos += n;
+    return p;
+}
+
+uint16_t WAV_ReadU16() {
+    const unsigned char* p = WAV_Take(2);
+    return p ? uint16_t(p[0] | p[1] << 8) : 0;
 }
 
 uint32_t WAV_ReadU32() {
-    if (s_wavSize - s_wavPos < 4) {
-        WAV_Skip(4);
-        return 0;
-    }
-    const unsigned char* p = s_wavData + s_wavPos;
-    s_wavPos += 4;
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    const unsigned char* p = WAV_Take(4);
+    return p ? uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24 : 0;
 }
 
 bool WAV_FindTag(const char* bytes, int length) {

@@ -52,7 +52,6 @@ bool g_null = false;
 int g_generation = 0;
 uint32_t g_faults = 0;
 SDL_AudioDeviceID g_sdlDevice = 0;
-bool g_sdlAudioInit = false;
 std::vector<float> g_accum;
 
 bool Known(AudioBuffer* b) {
@@ -142,11 +141,9 @@ SDL_AudioDeviceID ReleaseLocked() {
 }
 
 void CloseSdl(SDL_AudioDeviceID dev) {
-    if (dev) SDL_CloseAudioDevice(dev);
-    if (g_sdlAudioInit) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        g_sdlAudioInit = false;
-    }
+    if (!dev) return;
+    SDL_CloseAudioDevice(dev);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool ValidFormat(const WaveFormat& f) {
@@ -179,30 +176,35 @@ int AudioCreateDevice() {
     CloseSdl(old);
 
     bool null = GetHooks().audioNull;
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_null = null;
+    SDL_AudioDeviceID dev = 0;
     if (null) {
+        std::lock_guard<std::mutex> lock(g_mutex);
         if (g_faults & AFAULT_DEVICE) return AUDIO_ERR_NODEVICE;
     } else {
+        // SDL is called without our lock: its audio thread holds SDL's device
+        // lock while it waits for ours in the callback.
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return AUDIO_ERR_NODEVICE;
-        g_sdlAudioInit = true;
         SDL_AudioSpec want{}, have{};
         want.freq = AUDIO_OUTPUT_RATE;
         want.format = AUDIO_S16SYS;
         want.channels = 2;
         want.samples = 1024;
         want.callback = SdlCallback;
-        // SDL converts if the hardware wants something else.
-        g_sdlDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        if (!g_sdlDevice) {
+        // Opened paused; SDL converts if the hardware wants another format.
+        dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (!dev) {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            g_sdlAudioInit = false;
             return AUDIO_ERR_NODEVICE;
         }
-        SDL_PauseAudioDevice(g_sdlDevice, 0);
     }
-    ++g_generation;
-    g_open = true;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        g_null = null;
+        g_sdlDevice = dev;
+        ++g_generation;
+        g_open = true;
+    }
+    if (dev) SDL_PauseAudioDevice(dev, 0);
     return AUDIO_OK;
 }
 

@@ -79,19 +79,15 @@ TEST_F(PaqTest, BrokenEntriesEndTheWalk) {
     ASSERT_TRUE(PAQ_SetArchive("big.paq"));
     EXPECT_EQ(ReadAll("x.ogg"), "loose");
 
-    formats::PaqWriter w;
-    w.Add(std::string(600, 'n'), "long", 4);
-    w.Add("x.ogg", "paq", 3);
-    Put("long.paq", w.Bytes());
-    ASSERT_TRUE(PAQ_SetArchive("long.paq"));
-    EXPECT_EQ(ReadAll("x.ogg"), "loose");
-    // A name of 511 characters still fits.
-    formats::PaqWriter ok;
-    ok.Add(std::string(511, 'n'), "long", 4);
-    ok.Add("x.ogg", "paq", 3);
-    Put("ok.paq", ok.Bytes());
-    ASSERT_TRUE(PAQ_SetArchive("ok.paq"));
-    EXPECT_EQ(ReadAll("x.ogg"), "paq");
+    // A name of 511 characters still fits; a longer one ends the walk.
+    for (auto [length, expected] : {std::pair{600, "loose"}, std::pair{511, "paq"}}) {
+        formats::PaqWriter w;
+        w.Add(std::string(size_t(length), 'n'), "long", 4);
+        w.Add("x.ogg", "paq", 3);
+        Put("long.paq", w.Bytes());
+        ASSERT_TRUE(PAQ_SetArchive("long.paq"));
+        EXPECT_EQ(ReadAll("x.ogg"), expected) << length;
+    }
 }
 
 } // namespace

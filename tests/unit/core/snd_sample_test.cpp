@@ -295,12 +295,12 @@ TEST_F(SampleTest, LoaderThreadLoadsWhileTheMainThreadPlays) {
         done.store(true, std::memory_order_release);
     });
     int plays = 0;
-    while (!done.load(std::memory_order_acquire)) {
+    do {
         for (int id = 0; id < SOUND_SAMPLE_SLOTS; ++id)
             if (SFX_SampleIsLoaded(id) && SND_PlayObject(&g_sampleObjects[id]) >= 0) ++plays;
         Mix(64);
         SFX_Update();
-    }
+    } while (!done.load(std::memory_order_acquire));
     loader.join();
     EXPECT_GT(plays, 0);
     for (int id = 0; id <= 60; ++id)
