@@ -7,6 +7,7 @@
 #include "platform/plat_window.h"
 #include "support/bmp_read.h"
 
+#include <SDL.h>
 #include <dlfcn.h>
 
 #define GL_GLEXT_PROTOTYPES 1
@@ -274,12 +275,58 @@ TEST_F(GlDeviceTest, AlphaTestAndBlending) {
     Quad(12, 0, 4, 4, 0xFF00FF00u); // added to blue
     GfxSetRenderState(RS_ALPHABLEND, 0);
     Quad(16, 0, 4, 4, 0x10FF0000u); // no blending: the colour replaces
+    // The test holds without blending too, and for alpha from a texture.
+    Quad(20, 0, 4, 4, 0x03FF0000u);
+    GfxTexture* below = Texture(1, 1, {0x03FF0000u});
+    GfxTexture* at = Texture(1, 1, {0x04FF0000u});
+    GfxSetTexture(0, below);
+    Quad(24, 0, 4, 4, 0xFFFFFFFFu);
+    GfxSetTexture(0, at);
+    Quad(28, 0, 4, 4, 0xFFFFFFFFu);
     std::vector<uint32_t> px = Frame();
     EXPECT_EQ(px[1 * W + 1], 0xFF0000FFu);
     EXPECT_NE(px[1 * W + 5], 0xFF0000FFu);
     EXPECT_TRUE(Near(px[1 * W + 9], 0xFF80007Fu));
     EXPECT_EQ(px[1 * W + 13], 0xFF00FFFFu);
     EXPECT_EQ(px[1 * W + 17], 0xFFFF0000u);
+    EXPECT_EQ(px[1 * W + 21], 0xFF0000FFu);
+    EXPECT_EQ(px[1 * W + 25], 0xFF0000FFu);
+    EXPECT_EQ(px[1 * W + 29], 0xFFFF0000u);
+}
+
+// Addressing wraps, and the filter is the stage's, not the texture's: a
+// render texture (made with nearest sampling of its own) filters linearly
+// when the stage says so. A 2 x 1 black and white texture is stretched over
+// eight pixels with u from 0 to 2.
+TEST_F(GlDeviceTest, AddressingWrapsAndFiltersBelongToTheStage) {
+    const std::vector<uint32_t> texels = {0xFF000000u, 0xFFFFFFFFu};
+    GfxTexture* plain = Texture(2, 1, texels);
+    GfxTexture* target = Texture(2, 1, texels, true);
+    const int point[8] = {0, 0, 255, 255, 0, 0, 255, 255};
+    const int linear[8] = {64, 64, 191, 191, 64, 64, 191, 191};
+    for (GfxTexture* source : {plain, target}) {
+        GfxSetTexture(0, source);
+        for (uint32_t filter : {static_cast<uint32_t>(TEXF_POINT), static_cast<uint32_t>(TEXF_LINEAR)}) {
+            SCOPED_TRACE(std::string(source == plain ? "texture" : "render texture") +
+                         (filter == TEXF_POINT ? " point" : " linear"));
+            GfxSetStageState(0, TSS_MINFILTER, filter);
+            GfxSetStageState(0, TSS_MAGFILTER, filter);
+            ASSERT_TRUE(GfxClear(0xFF800000u));
+            Quad(-0.5f, -0.5f, 8, 1, 0xFFFFFFFFu, 0, 0, 2, 1);
+            std::vector<uint32_t> px = Frame();
+            const int* want = filter == TEXF_POINT ? point : linear;
+            for (int x = 0; x < 8; ++x) {
+                uint32_t g = static_cast<uint32_t>(want[x]);
+                EXPECT_TRUE(Near(px[x], 0xFF000000u | g << 16 | g << 8 | g, 2)) << "x " << x;
+            }
+        }
+    }
+}
+
+// Only drivers with swap control can show a fault here (EGL under
+// SDL_VIDEODRIVER=offscreen does; GLX under Xvfb always reads 0).
+TEST_F(GlDeviceTest, PresentsWithoutWaitingForVerticalSync) {
+    EXPECT_EQ(SDL_GL_GetSwapInterval(), 0);
 }
 
 // Render textures keep no alpha, are drawn into and then drawn from, the
