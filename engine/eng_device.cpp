@@ -351,15 +351,6 @@ bool RestoreRenderTargets() {
     return true;
 }
 
-void DiscardRenderTargetBackups() {
-    int highest = HighestUsedTextureSlot();
-    for (int i = 0; i <= highest; ++i) {
-        TextureSlot* s = GetTextureSlot(i);
-        if (s) DropBackup(s);
-    }
-    g_dev.backedUp = false;
-}
-
 void ApplyDefaultRenderStates() {
     using namespace plat;
     if (!GfxHasDevice()) return;

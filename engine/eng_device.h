@@ -24,8 +24,6 @@ bool ResetDevice();
 bool BackupRenderTargets();
 bool RestoreRenderTargets();
 void ApplyDefaultRenderStates();
-// Drops a stale backup without restoring it.
-void DiscardRenderTargetBackups();
 
 bool Present();
 

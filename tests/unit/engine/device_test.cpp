@@ -258,8 +258,17 @@ TEST_F(DeviceTest, SetRenderTargetEdgeCases) {
     EXPECT_TRUE(AllEqual(Texels(b), 0xFF00FF00u));
 
     // Slots without a texture, out of range, or not a render target.
-    for (int bad : {200, 255, 256, 1000})
+    plat::Image pic;
+    pic.width = pic.height = 2;
+    pic.argb.assign(4, 0xFF102030u);
+    std::string picPath = ::testing::TempDir() + std::to_string(getpid()) + "_target_pic.tga";
+    ASSERT_TRUE(plat::ImageWriteTga(picPath.c_str(), pic));
+    ASSERT_TRUE(drusk::LoadTexture("pic", picPath.c_str()));
+    std::remove(picPath.c_str());
+    int loaded = drusk::GetTextureIndex("pic");
+    for (int bad : {loaded, 200, 255, 256, 1000})
         EXPECT_FALSE(drusk::SetRenderTarget(bad)) << bad;
+    EXPECT_EQ(plat::GfxGetRenderTarget(), nullptr);
     EXPECT_TRUE(drusk::SetRenderTarget(-1));
 
     // Suppressed: nothing changes.
