@@ -236,3 +236,43 @@ TEST_F(ProgramTest, ClosingTheWindowDoesNotSaveTheSettings) {
 }
 
 } // namespace
+
+namespace {
+
+// The game folder's data set, linked into a fresh working directory.
+void LinkDataSet(const std::string& dir) {
+    for (const char* name : {"velkar.paq", "sfx.paq", "music.paq", "music"}) {
+        std::string from = std::string(TORVASH_GAME_DIR) + "/" + name;
+        ASSERT_EQ(symlink(from.c_str(), (dir + "/" + name).c_str()), 0) << from;
+    }
+}
+
+TEST_F(ProgramTest, DataSetLoadsWithoutAFailure) {
+    LinkDataSet(dir);
+    WriteFileText(dir + "/autoexec.txt", "set cv_silentloads 0\nquit\n");
+    auto r = Run();
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    std::string log = Log();
+    EXPECT_NE(log.find("Init Drusk SFX done\n"), std::string::npos);
+    EXPECT_NE(log.find("...loading texture 'load\\smallWhite.tga' ok\n"), std::string::npos);
+    EXPECT_NE(log.find("...loading texture 'load\\splashostrel.jpg' ok\n"), std::string::npos);
+    // A first run misses its status file, and no development engine is near.
+    const std::string expected[] = {"GAME_LoadStatus FAILED!",
+                                    "...DEV dll not found, trying to find REL dll"};
+    size_t start = 0;
+    while (start < log.size()) {
+        size_t end = log.find('\n', start);
+        if (end == std::string::npos) end = log.size();
+        std::string line = log.substr(start, end - start);
+        start = end + 1;
+        if (line == expected[0] || line == expected[1]) continue;
+        for (const char* bad : {"failed", "FAILED", "not found", "Cannot open"})
+            EXPECT_EQ(line.find(bad), std::string::npos) << line;
+    }
+    int tunes = 0;
+    for (size_t at = log.find("SFX Tune "); at != std::string::npos; at = log.find("SFX Tune ", at + 1))
+        ++tunes;
+    EXPECT_EQ(tunes, 9) << "four named tunes and five game tunes";
+}
+
+} // namespace
