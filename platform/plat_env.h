@@ -12,7 +12,7 @@ struct Hooks {
     std::string inputFile;     // DRUSK_INPUT=FILE
     std::string launcher;      // DRUSK_LAUNCHER=play|quit
     std::string msgbox;        // DRUSK_MSGBOX=ok|cancel|retry|yes|no
-    std::string deviceFaults;  // DRUSK_DEVICE_FAULTS=SPEC
+    std::string deviceFaults;  // DRUSK_DEVICE_FAULTS=LIST
     std::string traceFile;     // DRUSK_TRACE=FILE
     bool haveSeed = false;     // TORVASH_SEED=N
     uint32_t seed = 0;

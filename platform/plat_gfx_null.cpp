@@ -34,9 +34,9 @@ struct Faults {
     int lockFailAt = 0;
 };
 
-Faults ParseFaults(const std::string& spec) {
+Faults ParseFaults(const std::string& list) {
     Faults f;
-    std::stringstream ss(spec);
+    std::stringstream ss(list);
     std::string tok;
     while (std::getline(ss, tok, ',')) {
         std::string key = tok, val;

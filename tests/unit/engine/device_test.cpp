@@ -39,7 +39,7 @@ class DeviceTest : public ::testing::Test {
     }
     // Faults are read when the backend is built, which happens while no
     // device is live.
-    static void Faults(const char* spec) { testsupport::SetHook("DRUSK_DEVICE_FAULTS", spec); }
+    static void Faults(const char* list) { testsupport::SetHook("DRUSK_DEVICE_FAULTS", list); }
 
     // A render texture cleared to a colour; returns its slot.
     int FilledTarget(const char* name, int w, int h, float r, float g, float b) {
