@@ -28,6 +28,11 @@ GfxSharedState& GfxShared() { return g_shared; }
 bool GfxIsNull() { return GetHooks().videoNull; }
 bool GfxProbe() { return Backend().Probe(); }
 bool GfxDesktopFormat(int* format) { return Backend().DesktopFormat(format); }
+int GfxAdapterCount() { return Backend().AdapterCount(); }
+bool GfxGetAdapterInfo(int adapter, GfxAdapterInfo* info) {
+    if (adapter < 0 || adapter >= GfxAdapterCount() || !info) return false;
+    return Backend().AdapterInfo(adapter, info);
+}
 bool GfxCheckTextureFormat(int textureFormat, int displayFormat) {
     return Backend().CheckTextureFormat(textureFormat, displayFormat);
 }

@@ -6,6 +6,7 @@
 // DRUSK_DEVICE_FAULTS.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "../engine/drusk.h"
@@ -22,7 +23,9 @@ enum GfxFormat : int {
     FMT_X1R5G5B5 = 24,
     FMT_A1R5G5B5 = 25,
     FMT_A4R4G4B4 = 26,
-    FMT_DXT3 = 0x33545844 // 'DXT3'
+    FMT_A8R3G3B2 = 29,
+    FMT_DXT3 = 0x33545844, // 'DXT3'
+    FMT_DXT5 = 0x35545844  // 'DXT5'
 };
 
 struct GfxPresentParams {
@@ -121,6 +124,15 @@ bool GfxIsNull();
 bool GfxProbe();
 // The desktop's current format; false when it cannot be read.
 bool GfxDesktopFormat(int* format);
+// The display adapters and what their hardware device can do.
+struct GfxAdapterInfo {
+    std::string description;
+    bool windowed = false;     // renders in a window
+    bool fullscreen16 = false; // fullscreen with an R5G6B5 display and back buffer
+    bool fullscreen32 = false; // fullscreen in X8R8G8B8
+};
+int GfxAdapterCount();
+bool GfxGetAdapterInfo(int adapter, GfxAdapterInfo* info);
 // Does the device accept this texture format for the display format?
 bool GfxCheckTextureFormat(int textureFormat, int displayFormat);
 

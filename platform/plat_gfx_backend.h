@@ -21,6 +21,8 @@ class GfxBackend {
     virtual ~GfxBackend() = default;
     virtual bool Probe() = 0;
     virtual bool DesktopFormat(int* format) = 0;
+    virtual int AdapterCount() = 0;
+    virtual bool AdapterInfo(int adapter, GfxAdapterInfo* info) = 0;
     virtual bool CheckTextureFormat(int textureFormat, int displayFormat) = 0;
     virtual bool CreateDevice(const GfxPresentParams& params) = 0;
     virtual void ReleaseDevice() = 0;

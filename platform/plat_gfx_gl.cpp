@@ -251,6 +251,17 @@ class GlGfx : public GfxBackend {
         return ok;
     }
 
+    // One adapter: whatever display SDL drives. It always renders in a
+    // window and converts 16- and 32-bit modes alike.
+    int AdapterCount() override { return 1; }
+    bool AdapterInfo(int, GfxAdapterInfo* info) override {
+        info->description = "OpenGL display";
+        info->windowed = true;
+        info->fullscreen16 = true;
+        info->fullscreen32 = true;
+        return true;
+    }
+
     bool CheckTextureFormat(int textureFormat, int) override {
         switch (textureFormat) {
         case FMT_A8R8G8B8:

@@ -4,7 +4,10 @@
 //   nogfx        no graphics system (probe fails)
 //   nomode       the desktop mode cannot be read
 //   nodevice     device creation fails
-//   no32         32-bit display formats are refused at device creation
+//   no32         32-bit display formats are refused at device creation (and
+//                the adapter says it has no fullscreen 32-bit mode)
+//   nowindowed   the adapter cannot render in a window
+//   noadapter    the adapter has no usable fullscreen mode at all
 //   notexfmt     no texture format is accepted
 //   rejectfmt=N  texture format N is refused (may repeat)
 //   lose=N       the device is lost at the N-th device test (1-based); the
@@ -26,7 +29,7 @@ namespace plat {
 namespace {
 
 struct Faults {
-    bool noGfx = false, noMode = false, noDevice = false, no32 = false, noTexFmt = false, noTex = false;
+    bool noGfx = false, noMode = false, noDevice = false, no32 = false, noWindowed = false, noAdapter = false, noTexFmt = false, noTex = false;
     int renderTargetFailures = 0;
     std::set<int> rejectFormats;
     int loseAt = 0;
@@ -54,6 +57,10 @@ Faults ParseFaults(const std::string& list) {
             f.noDevice = true;
         else if (key == "no32")
             f.no32 = true;
+        else if (key == "nowindowed")
+            f.noWindowed = true;
+        else if (key == "noadapter")
+            f.noAdapter = true;
         else if (key == "notexfmt")
             f.noTexFmt = true;
         else if (key == "notex")
@@ -80,6 +87,14 @@ class NullGfx : public GfxBackend {
     bool DesktopFormat(int* format) override {
         if (faults_.noMode) return false;
         if (format) *format = FMT_X8R8G8B8;
+        return true;
+    }
+    int AdapterCount() override { return 1; }
+    bool AdapterInfo(int, GfxAdapterInfo* info) override {
+        info->description = "Null display adapter";
+        info->windowed = !faults_.noWindowed;
+        info->fullscreen16 = !faults_.noAdapter;
+        info->fullscreen32 = !faults_.noAdapter && !faults_.no32;
         return true;
     }
     bool CheckTextureFormat(int textureFormat, int) override {

@@ -9,11 +9,13 @@ namespace plat {
 
 namespace {
 int g_count = 0;
+MsgBoxRecord g_last;
 
 int DefaultAnswer(int buttons) {
     switch (buttons) {
     case MSGBOX_RETRYCANCEL: return ANSWER_CANCEL;
     case MSGBOX_YESNO: return ANSWER_NO;
+    case MSGBOX_YESNOCANCEL: return ANSWER_CANCEL;
     case MSGBOX_OKCANCEL: return ANSWER_CANCEL;
     default: return ANSWER_OK;
     }
@@ -21,24 +23,31 @@ int DefaultAnswer(int buttons) {
 
 int ScriptedAnswer(const std::string& a, int buttons) {
     if (a == "ok") return buttons == MSGBOX_OK || buttons == MSGBOX_OKCANCEL ? ANSWER_OK : DefaultAnswer(buttons);
-    if (a == "cancel") return buttons == MSGBOX_OKCANCEL || buttons == MSGBOX_RETRYCANCEL ? ANSWER_CANCEL : DefaultAnswer(buttons);
+    if (a == "cancel")
+        return buttons == MSGBOX_OKCANCEL || buttons == MSGBOX_RETRYCANCEL || buttons == MSGBOX_YESNOCANCEL
+                   ? ANSWER_CANCEL
+                   : DefaultAnswer(buttons);
     if (a == "retry") return buttons == MSGBOX_RETRYCANCEL ? ANSWER_RETRY : DefaultAnswer(buttons);
-    if (a == "yes") return buttons == MSGBOX_YESNO ? ANSWER_YES : DefaultAnswer(buttons);
-    if (a == "no") return buttons == MSGBOX_YESNO ? ANSWER_NO : DefaultAnswer(buttons);
+    bool yesNo = buttons == MSGBOX_YESNO || buttons == MSGBOX_YESNOCANCEL;
+    if (a == "yes") return yesNo ? ANSWER_YES : DefaultAnswer(buttons);
+    if (a == "no") return yesNo ? ANSWER_NO : DefaultAnswer(buttons);
     return DefaultAnswer(buttons);
 }
 } // namespace
 
-int MessageBox(const char* caption, const char* text, int buttons) {
+int MessageBox(const char* caption, const char* text, int style) {
     ++g_count;
+    int buttons = style & 0x0f;
+    int icon = style & 0xf0;
     const Hooks& h = GetHooks();
     const char* cap = caption ? caption : "";
     const char* txt = text ? text : "";
+    g_last = {cap, txt, style};
     if (!h.msgbox.empty() || h.videoNull) {
         std::fprintf(stderr, "[%s] %s\n", cap, txt);
         return ScriptedAnswer(h.msgbox, buttons);
     }
-    SDL_MessageBoxButtonData data[2];
+    SDL_MessageBoxButtonData data[3];
     int n = 0;
     switch (buttons) {
     case MSGBOX_OKCANCEL:
@@ -53,13 +62,18 @@ int MessageBox(const char* caption, const char* text, int buttons) {
         data[n++] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, ANSWER_YES, "Yes"};
         data[n++] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, ANSWER_NO, "No"};
         break;
+    case MSGBOX_YESNOCANCEL:
+        data[n++] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, ANSWER_YES, "Yes"};
+        data[n++] = {0, ANSWER_NO, "No"};
+        data[n++] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, ANSWER_CANCEL, "Cancel"};
+        break;
     default:
         data[n++] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, ANSWER_OK,
                      "OK"};
         break;
     }
     SDL_MessageBoxData box{};
-    box.flags = SDL_MESSAGEBOX_INFORMATION;
+    box.flags = icon == MSGBOX_ICONWARNING ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
     box.title = cap;
     box.message = txt;
     box.numbuttons = n;
@@ -74,5 +88,6 @@ int MessageBox(const char* caption, const char* text, int buttons) {
 }
 
 int MessageBoxCount() { return g_count; }
+const MsgBoxRecord& LastMessageBox() { return g_last; }
 
 } // namespace plat

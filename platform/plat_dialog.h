@@ -1,0 +1,72 @@
+// Modal dialogs: a plain model of controls with ids (laid out in dialog
+// units), which the engine's handlers change, and a window that shows the
+// open dialogs with Dear ImGui in their own SDL window and OpenGL context.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+enum DlgKind {
+    DLG_BITMAP,
+    DLG_CHECKBOX,
+    DLG_BUTTON,
+    DLG_DEFBUTTON, // pressed by Enter too
+    DLG_GROUP,
+    DLG_LABEL,
+    DLG_COMBO,   // drop-down list
+    DLG_PASSWORD // one-line edit box showing no text
+};
+
+constexpr int DLG_NO_ID = -1;
+constexpr int DLG_EDIT_MAX = 255; // characters an edit box holds
+
+struct DlgControl {
+    int id = DLG_NO_ID;
+    DlgKind kind = DLG_LABEL;
+    std::string text;
+    int x = 0, y = 0, w = 0, h = 0; // w, h 0: sized from the text
+    bool visible = true;
+    bool enabled = true;
+    bool checked = false;
+    std::vector<std::string> items; // DLG_COMBO entries
+    int selection = -1;             // DLG_COMBO: -1 when none
+};
+
+struct Dialog {
+    int resource = 0;
+    std::string caption;
+    int width = 0, height = 0; // dialog units
+    std::vector<DlgControl> controls;
+
+    DlgControl* Find(int id);
+    const DlgControl* Find(int id) const;
+};
+
+// What the person did, handed to the owner of the dialogs.
+enum DlgEventKind {
+    DLG_EV_COMMAND, // button pressed or check box clicked
+    DLG_EV_SELECT,  // drop-down list entry chosen
+    DLG_EV_CLOSE,   // the dialog's close box
+    DLG_EV_QUIT     // the window was closed
+};
+
+struct DlgEvent {
+    DlgEventKind kind = DLG_EV_COMMAND;
+    int id = DLG_NO_ID;
+    int entry = -1;
+};
+
+// Screen pixels per dialog unit.
+constexpr float DLG_UNIT_X = 1.5f;
+constexpr float DLG_UNIT_Y = 1.625f;
+
+// Shows `stack` (the bottom dialog owns the window; the top one takes the
+// input) until it is empty. Each action goes to `handle`, which changes the
+// stack; text typed into edit boxes goes straight into their controls. The
+// window and its context are gone when this returns. False when no window
+// could be made (the stack is then as it was).
+bool DialogRunWindow(std::vector<Dialog>& stack, const std::function<void(const DlgEvent&)>& handle);
+
+} // namespace plat
