@@ -58,9 +58,9 @@ struct DlgEvent {
     int entry = -1;
 };
 
-// Screen pixels per dialog unit.
-constexpr float DLG_UNIT_X = 1.5f;
-constexpr float DLG_UNIT_Y = 1.625f;
+// Screen pixels per dialog unit, sized for ImGui's built-in font.
+constexpr float DLG_UNIT_X = 2.0f;
+constexpr float DLG_UNIT_Y = 2.0f;
 
 // Shows `stack` (the bottom dialog owns the window; the top one takes the
 // input) until it is empty. Each action goes to `handle`, which changes the
