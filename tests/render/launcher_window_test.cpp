@@ -107,6 +107,10 @@ TEST_F(LauncherWindowTest, EnterPressesPlayAndTheWindowGoes) {
     EXPECT_EQ(e->GetConfigVar(ECFG_SCREEN_WIDTH).x.i, 1024);
     EXPECT_EQ(e->GetConfigVar(ECFG_SCREEN_HEIGHT).x.i, 768);
     EXPECT_EQ(e->GetConfigVar(ECFG_SCREEN_BPP).x.i, 32);
+    // The game window and device come up after it as usual.
+    ASSERT_TRUE(e->Init()) << e->GetLastErrorMessage();
+    EXPECT_TRUE(e->Clear(0, 0, 0, 1));
+    e->Shutdown();
 }
 
 TEST_F(LauncherWindowTest, ClosingTheWindowIsQuit) {
