@@ -56,7 +56,7 @@ Dialog MakeLauncherDialog() {
         Control(IDC_SAFE_MODE, DLG_CHECKBOX, "(Safe mode)", 75, 50),
         Control(IDC_MANUAL, DLG_BUTTON, "Manual", 22, 60, 69, 17),
         Control(IDC_WEB_SITE, DLG_BUTTON, "Web site", 97, 60, 69, 17),
-        Control(IDC_RETYPE, DLG_BITMAP, "", 97, 60, 69, 17),
+        Control(IDC_WEB_BITMAP, DLG_BITMAP, "", 97, 60, 69, 17),
         Control(IDC_PLAY, DLG_DEFBUTTON, "Play", 172, 60, 69, 17),
         Control(IDC_MORE_SETTINGS, DLG_BUTTON, "More settings...", 22, 80, 69, 17),
         Control(IDC_PARENTAL_LOCK, DLG_BUTTON, "Parental lock...", 97, 80, 69, 17),
@@ -71,7 +71,7 @@ Dialog MakeLauncherDialog() {
         d.Find(id)->visible = false;
         d.Find(id)->enabled = false;
     }
-    d.Find(IDC_RETYPE)->visible = false;
+    d.Find(IDC_WEB_BITMAP)->visible = false;
     return d;
 }
 
@@ -120,7 +120,7 @@ Dialog MakePasswordDialog(bool enable) {
         d.controls = {
             Control(DLG_NO_ID, DLG_LABEL, "Enter password:", 7, 7),
             Control(IDC_PASSWORD, DLG_PASSWORD, "", 7, 17, 133, 12),
-            Control(IDC_TERRAIN, DLG_DEFBUTTON, "OK", 22, 53, 50, 14),
+            Control(IDC_DISABLE_OK, DLG_DEFBUTTON, "OK", 22, 53, 50, 14),
             Control(IDC_CANCEL, DLG_BUTTON, "Cancel", 76, 53, 50, 14),
         };
     }
@@ -193,7 +193,7 @@ void OpenLauncher() {
     s.dialogs.push_back(MakeLauncherDialog());
     Dialog& d = s.dialogs.back();
     d.Find(IDC_WEB_SITE)->visible = true;
-    d.Find(IDC_RETYPE)->visible = false;
+    d.Find(IDC_WEB_BITMAP)->visible = false;
 
     DlgControl& adapters = *d.Find(IDC_ADAPTER);
     s.adapterNumbers.clear();
@@ -205,8 +205,9 @@ void OpenLauncher() {
         adapters.items.push_back(i == 0 ? info.description + " (default)" : info.description);
         s.adapterNumbers.push_back(i);
     }
-    int stored = g_eng.adapter;
-    adapters.selection = stored >= 0 && stored < static_cast<int>(adapters.items.size()) ? stored : -1;
+    adapters.selection = -1;
+    for (size_t pos = 0; pos < s.adapterNumbers.size(); ++pos)
+        if (s.adapterNumbers[pos] == g_eng.adapter) adapters.selection = static_cast<int>(pos);
     s.adapter = adapters.selection;
     FillModes(d);
 
@@ -397,7 +398,7 @@ void DisableCommand(Dialog& d, int id) {
     LauncherState& s = g_launcher;
     if (id == IDC_CANCEL) {
         CloseTop();
-    } else if (id == IDC_TERRAIN) { // OK
+    } else if (id == IDC_DISABLE_OK) {
         std::string typed = EditText(d, IDC_PASSWORD);
         if (ConfigBlock_HasPassword(s.record) && !ConfigBlock_CheckPassword(s.record, typed.c_str())) {
             Warn("About password", "Password is incorrect.\n");

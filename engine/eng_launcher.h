@@ -39,10 +39,12 @@ enum {
     IDC_NO_SOUNDS = 1029,
     IDC_RESET = 1030,
     IDC_PASSWORD = 1031,
-    IDC_TERRAIN = 1032, // also "OK" of the disable-lock dialog
+    IDC_TERRAIN = 1032,
+    IDC_DISABLE_OK = 1032,
     IDC_ENABLE_OK = 1033,
     IDC_LOCK_STATE = 1034,
-    IDC_RETYPE = 1035, // also the bitmap over the web-site button
+    IDC_RETYPE = 1035,
+    IDC_WEB_BITMAP = 1035, // over the web-site button, hidden
 };
 
 struct LauncherState {

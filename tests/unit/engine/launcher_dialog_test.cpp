@@ -126,7 +126,7 @@ TEST_F(LauncherDialogTest, LauncherDialogHasItsControls) {
                       {IDC_PARENTAL_LOCK, "Parental lock...", true},
                       {IDC_PURE_SOFTWARE, "Pure software", false},
                       {IDC_SAFE_MODE, "(Safe mode)", false},
-                      {IDC_RETYPE, "", false}};
+                      {IDC_WEB_BITMAP, "", false}};
         for (const Expect& e : expect) {
             EXPECT_EQ(Ctl(e.id).text, e.text);
             EXPECT_EQ(Ctl(e.id).visible, e.visible) << e.id;
@@ -491,14 +491,14 @@ TEST_F(LauncherDialogTest, EnableKeepsEightCharactersAndDisableNeedsExactlyThem)
         for (const char* wrong : {"abcdefghij", "abcdefgh ", "abcdefg", ""}) {
             SCOPED_TRACE(wrong);
             LauncherType(IDC_PASSWORD, wrong);
-            LauncherPress(IDC_TERRAIN); // OK
+            LauncherPress(IDC_DISABLE_OK);
             EXPECT_EQ(TopResource(), DLG_LOCK_DISABLE);
             ExpectBox("About password", "Password is incorrect.\n",
                       plat::MSGBOX_OK | plat::MSGBOX_ICONWARNING);
         }
         EXPECT_NE(FileRecord().parentalLock, 0);
         LauncherType(IDC_PASSWORD, "abcdefgh");
-        LauncherPress(IDC_TERRAIN);
+        LauncherPress(IDC_DISABLE_OK);
         ASSERT_EQ(TopResource(), DLG_PARENTAL_LOCK);
         EXPECT_FALSE(Ctl(IDC_LOCK_BOX).checked);
         EXPECT_EQ(Ctl(IDC_LOCK_STATE).text, "Parental lock is now disabled. Full gore is shown.");
@@ -570,10 +570,10 @@ TEST_F(LauncherDialogTest, OlderPlainTextPasswordStillDisables) {
         // The tick stays as the lock is until the password dialog decides.
         EXPECT_TRUE(LauncherTop() && Launcher().dialogs[1].Find(IDC_LOCK_BOX)->checked);
         LauncherType(IDC_PASSWORD, "oldpas");
-        LauncherPress(IDC_TERRAIN);
+        LauncherPress(IDC_DISABLE_OK);
         EXPECT_EQ(TopResource(), DLG_LOCK_DISABLE);
         LauncherType(IDC_PASSWORD, "oldpass");
-        LauncherPress(IDC_TERRAIN);
+        LauncherPress(IDC_DISABLE_OK);
         EXPECT_EQ(TopResource(), DLG_PARENTAL_LOCK);
         ConfigBlock saved = FileRecord();
         EXPECT_EQ(saved.parentalLock, 0);
