@@ -42,6 +42,11 @@ extern bool g_uiMouseHoverBlocked;
 // A launched mod's frame runs in place of the current state's frame.
 extern bool g_modRunning;
 
+// Camera offset: a world point w is drawn at w + offset.
+extern float g_cameraX, g_cameraY;
+// Seconds of the Reflex Boost bonus left (slow motion, lower sound pitch).
+extern float g_reflexBoostTimer;
+
 // The current quest: stage 1..4 and number 1..10.
 extern int g_questTier, g_questNumber;
 

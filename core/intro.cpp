@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/rand.h"
 #include "core/settings.h"
+#include "core/snd_samples.h"
 #include "core/snd_sound.h"
 #include "core/startup.h"
 #include "frontend/state_setup.h"
@@ -58,6 +59,7 @@ void Flush() {
 void SoundLoaderThread() {
     CON_Printf(g_console, "beginthread () - (Sound library)\n");
     SFX_LoadMusic();
+    SFX_LoadSamples();
     g_soundLoaderDone.store(true, std::memory_order_release);
     CON_Printf(g_console, "endthread () - (Sound library)\n");
 }

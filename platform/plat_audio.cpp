@@ -349,6 +349,13 @@ int AudioGetVolume(AudioBuffer* b, int32_t* v) {
     return AUDIO_OK;
 }
 
+int AudioGetPan(AudioBuffer* b, int32_t* pan) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (!Known(b) || !pan) return AUDIO_ERR_INVALID;
+    *pan = b->pan;
+    return AUDIO_OK;
+}
+
 int AudioSetPan(AudioBuffer* b, int32_t pan) {
     std::lock_guard<std::mutex> lock(g_mutex);
     if (!Known(b)) return AUDIO_ERR_INVALID;

@@ -96,6 +96,7 @@ int AudioSetPosition(AudioBuffer* buffer, uint32_t play);
 int AudioSetVolume(AudioBuffer* buffer, int32_t hundredthsDb);
 int AudioGetVolume(AudioBuffer* buffer, int32_t* hundredthsDb);
 int AudioSetPan(AudioBuffer* buffer, int32_t pan);
+int AudioGetPan(AudioBuffer* buffer, int32_t* pan);
 // Absolute playback rate in Hz; 0 means the buffer's own rate.
 int AudioSetFrequency(AudioBuffer* buffer, uint32_t hz);
 int AudioGetFrequency(AudioBuffer* buffer, uint32_t* hz);

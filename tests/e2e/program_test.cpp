@@ -254,6 +254,8 @@ TEST_F(ProgramTest, DataSetLoadsWithoutAFailure) {
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     std::string log = Log();
     EXPECT_NE(log.find("Init Drusk SFX done\n"), std::string::npos);
+    EXPECT_NE(log.find("...set sound resource paq 'sfx.paq'\n"), std::string::npos);
+    EXPECT_NE(log.find("72 samples loaded to sound library in "), std::string::npos);
     EXPECT_NE(log.find("...loading texture 'load\\smallWhite.tga' ok\n"), std::string::npos);
     EXPECT_NE(log.find("...loading texture 'load\\splashostrel.jpg' ok\n"), std::string::npos);
     // A first run misses its status file, and no development engine is near.
