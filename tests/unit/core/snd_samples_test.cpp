@@ -31,22 +31,23 @@ class SamplesTest : public SoundEnv {
             w.Add(name, ogg.data(), ogg.size());
         Put("sfx.paq", w.Bytes());
     }
-    static uint32_t Frequency(int id) {
-        uint32_t hz = 0;
+    // The voice of the sample that is playing (one at a time here).
+    static plat::AudioBuffer* Playing(int id) {
         for (plat::AudioBuffer* v : g_sampleObjects[id].voices) {
             uint32_t status = 0;
             if (v && plat::AudioGetStatus(v, &status) == plat::AUDIO_OK && (status & plat::ASTATUS_PLAYING))
-                plat::AudioGetFrequency(v, &hz);
+                return v;
         }
+        return nullptr;
+    }
+    static uint32_t Frequency(int id) {
+        uint32_t hz = 0;
+        plat::AudioGetFrequency(Playing(id), &hz);
         return hz;
     }
     static int32_t Pan(int id) {
         int32_t pan = 12345;
-        for (plat::AudioBuffer* v : g_sampleObjects[id].voices) {
-            uint32_t status = 0;
-            if (v && plat::AudioGetStatus(v, &status) == plat::AUDIO_OK && (status & plat::ASTATUS_PLAYING))
-                plat::AudioGetPan(v, &pan);
-        }
+        plat::AudioGetPan(Playing(id), &pan);
         return pan;
     }
 };
