@@ -26,7 +26,7 @@
 
 namespace {
 const char kRegistryKey[] = "Software\\Ostrel entertainment\\Torvash";
-const char* g_devEnginePath = TORVASH_DEV_ENGINE_PATH;
+const char* const g_devEnginePath = TORVASH_DEV_ENGINE_PATH;
 
 void Flush() {
     CON_WriteLogFile(g_console, "console.log");
@@ -36,10 +36,6 @@ bool VerboseOn() {
     return cv_verbose && cv_verbose->number != 0.0f;
 }
 } // namespace
-
-void GAME_SetDevEnginePath(const char* path) {
-    g_devEnginePath = path;
-}
 
 EngineInterface* ENGINE_LoadLibrary(const char* path) {
     void* lib = plat::LoadLibrary(path);

@@ -6,8 +6,6 @@
 
 // The whole run: start-up, the engine's run loop, shut-down. Returns 0.
 int GAME_Main();
-// Where start-up looks first for a development build of the engine.
-void GAME_SetDevEnginePath(const char* path);
 
 EngineInterface* ENGINE_LoadLibrary(const char* path);
 int REG_ReadDword(const char* key, const char* name, uint32_t* result, uint32_t defaultValue);
