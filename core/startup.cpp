@@ -14,6 +14,8 @@
 #include "platform/plat_msgbox.h"
 #include "platform/plat_registry.h"
 #include "frontend/panels.h"
+#include "game/creature.h"
+#include "game/player.h"
 
 #include <cstring>
 #include <string>
@@ -123,6 +125,8 @@ void GAME_InitSoundAndGround() {
 int GAME_Main() {
     MENU_InitPanelRecords();
     GAME_InitStatusRecord();
+    CREATURE_InitTables();
+    PLAYER_InitArray();
     // 1-2: the graphics probe.
     bool haveGraphics = plat::GfxProbe();
     CON_Printf(g_console, "Torvash\n");

@@ -1,0 +1,83 @@
+// The two player records, their reset for a new game, the shared experience
+// and level rule, and the point test that shots use to find a player.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "core/settings.h"
+#include "game/creature.h"
+
+constexpr int MAX_PLAYERS = 2;
+constexpr int PERK_COUNT_SLOTS = 128;
+
+struct WeaponSlot {
+    int32_t weaponId;
+    float clipSize; // the weapon's clip, plus a quarter with Ammo Maniac
+    uint8_t reloading;
+    float ammo; // fractional: flame weapons use a tenth of a shot per shot
+    float reloadLeft;
+    float shotCooldown;
+    float reloadDuration;
+};
+static_assert(sizeof(WeaponSlot) == 28);
+
+// A player is an Actor followed by its own fields. Experience, level and perk
+// counts are kept in player 0's record for both players; player 1's copies
+// keep their reset values.
+struct Player {
+    Actor actor;
+    float runSpeed;
+    float hotTemperedTimer;
+    int32_t experience;
+    int32_t level;
+    int32_t perkCounts[PERK_COUNT_SLOTS];
+    float aimSpread;
+    WeaponSlot weapon;
+    WeaponSlot altWeapon;
+    float muzzleFlash;
+    float aimAngle;
+    float turnSpeed;
+    int32_t creatureUnderAim; // -1 for none
+    float bleedTimer;         // 100 = not bleeding
+    float speedTimer;
+    float shieldTimer;
+    float fireBulletsTimer;
+    int32_t autoTarget;
+    float moveTarget[2]; // (-1, -1) = none
+    int32_t bindings[PLAYER_BINDINGS];
+};
+static_assert(offsetof(Player, runSpeed) == sizeof(Actor));
+static_assert(offsetof(Player, perkCounts) == sizeof(Actor) + 16);
+static_assert(offsetof(Player, weapon) == sizeof(Actor) + 532);
+static_assert(offsetof(Player, muzzleFlash) == sizeof(Actor) + 588);
+static_assert(offsetof(Player, bindings) == sizeof(Actor) + 632);
+static_assert(sizeof(Player) == sizeof(Actor) + 684);
+
+extern Player g_players[MAX_PLAYERS];
+extern int32_t g_currentPlayer;  // the player the per-player routines work on
+extern int32_t pendingPerkPicks; // perk picks earned and not yet taken
+
+// Where the reset reaches the weapon table, which another module owns. While
+// empty, the second weapon slot's clip and reload duration stay 0.
+struct PlayerHooks {
+    // Clip size and reload time of a weapon id; false when unknown.
+    bool (*weaponClipAndReload)(int32_t weaponId, int32_t* clipSize, float* reloadTime);
+};
+extern PlayerHooks g_playerHooks;
+
+// Program-start values of both records; also links their bindings to the
+// settings so that loading them fills the records.
+void PLAYER_InitArray();
+// Both records back to the start of a game.
+void PLAYER_ResetAll();
+// First living player below the player count that is not the shot's owner
+// (-1 - index for a player's shot) and that the point hits; -1 for none.
+int32_t PLAYER_FindAtPoint(int32_t owner, float x, float y, float radius);
+
+// Experience that must be exceeded to leave `level`.
+int64_t PLAYER_LevelThreshold(int32_t level);
+// Applies the level rule once: when player 0's experience exceeds the
+// threshold of its level, the level and the pending picks rise by one and
+// true is returned. The play frame calls it once a frame outside Rush and adds
+// the level-up's sound and counters.
+bool PLAYER_CheckLevelUp();

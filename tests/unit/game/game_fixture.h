@@ -1,0 +1,51 @@
+// Shared set-up for the simulation record tests: fresh tables, a console with
+// the core variables and the log entries a test added.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/console.h"
+#include "core/game_commands.h"
+#include "core/globals.h"
+#include "core/rand.h"
+#include "core/settings.h"
+#include "game/creature.h"
+#include "game/player.h"
+
+class GameRecordsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        CON_Reset(g_console);
+        CON_RegisterCoreVars();
+        CFG_ResetState();
+        CREATURE_InitTables();
+        PLAYER_InitArray();
+        g_playerHooks = {};
+        g_worldWidth = g_worldHeight = 1024;
+        CRT_Srand(1234);
+    }
+    void TearDown() override {
+        g_playerHooks = {};
+        CFG_ResetState();
+    }
+
+    void SetVerbose(bool on) { CON_SetVar(g_console, "cv_verbose", on ? "1" : "0"); }
+
+    // Log entries, oldest first.
+    static std::vector<std::string> Log() {
+        std::lock_guard<std::recursive_mutex> g(g_console->lock);
+        std::vector<std::string> out;
+        for (int i = g_console->logCount - 1; i >= 0; i--)
+            out.push_back(CON_GetLogEntry(g_console, i));
+        return out;
+    }
+    static size_t Count(const std::vector<std::string>& log, const std::string& line) {
+        size_t n = 0;
+        for (const std::string& l : log)
+            n += l == line;
+        return n;
+    }
+};
