@@ -40,52 +40,36 @@ void CREATURE_InitTables() {
 void CREATURE_FillTypes() {
     struct Row {
         const char* texture;
-        int* death[4];
-        int* attack[2];
         float animRate;
         int32_t deathFrame, corpseFrame;
         uint32_t typeFlags;
+        int* death[4];
+        int* attack[2];
     };
     // Sample ids are read at fill time: the sound loader sets them after start-up.
+    // The trooper is the players' look; nothing spawns it, so it has no bite or animation.
+    // clang-format off
     const Row rows[6] = {
-        {"zombie",
+        {"zombie", 1.2f, 32, 0, 0,
          {&sfx_zombie_die_01, &sfx_zombie_die_02, &sfx_zombie_die_03, &sfx_zombie_die_04},
-         {&sfx_zombie_attack_01, &sfx_zombie_attack_02},
-         1.2f,
-         32,
-         0,
-         0},
-        {"lizard",
+         {&sfx_zombie_attack_01, &sfx_zombie_attack_02}},
+        {"lizard", 1.6f, 16, 3, CTF_PINGPONG,
          {&sfx_lizard_die_01, &sfx_lizard_die_02, &sfx_lizard_die_03, &sfx_lizard_die_04},
-         {&sfx_lizard_attack_01, &sfx_lizard_attack_02},
-         1.6f,
-         16,
-         3,
-         CTF_PINGPONG},
-        {"alien",
+         {&sfx_lizard_attack_01, &sfx_lizard_attack_02}},
+        {"alien", 1.35f, 32, 4, 0,
          {&sfx_alien_die_01, &sfx_alien_die_02, &sfx_alien_die_03, &sfx_alien_die_04},
-         {&sfx_alien_attack_01, &sfx_alien_attack_02},
-         1.35f,
-         32,
-         4,
-         0},
-        {"spider_sp1",
+         {&sfx_alien_attack_01, &sfx_alien_attack_02}},
+        {"spider_sp1", 1.5f, 16, 1, CTF_PINGPONG,
          {&sfx_spider_die_01, &sfx_spider_die_02, &sfx_spider_die_03, &sfx_spider_die_04},
-         {&sfx_spider_attack_01, &sfx_spider_attack_02},
-         1.5f,
-         16,
-         1,
-         CTF_PINGPONG},
-        {"spider_sp2",
+         {&sfx_spider_attack_01, &sfx_spider_attack_02}},
+        {"spider_sp2", 1.5f, 16, 2, CTF_PINGPONG,
          {&sfx_spider_die_01, &sfx_spider_die_02, &sfx_spider_die_03, &sfx_spider_die_04},
-         {&sfx_spider_attack_01, &sfx_spider_attack_02},
-         1.5f,
-         16,
-         2,
-         CTF_PINGPONG},
-        // The players' look; nothing spawns it, so it has no bite or animation.
-        {"trooper", {&sfx_trooper_die_01, &sfx_trooper_die_02, &sfx_trooper_die_03, nullptr}, {}, 0, 0, 7, 0},
+         {&sfx_spider_attack_01, &sfx_spider_attack_02}},
+        {"trooper", 0, 0, 7, 0,
+         {&sfx_trooper_die_01, &sfx_trooper_die_02, &sfx_trooper_die_03, nullptr},
+         {nullptr, nullptr}},
     };
+    // clang-format on
     for (int t = 0; t < 6; ++t) {
         const Row& r = rows[t];
         CreatureType& ct = g_creatureTypes[t];

@@ -63,9 +63,9 @@ TEST_F(CreatureTest, FullTableGivesTheSpareAndLogsOnlyWhenVerbose) {
 
     for (bool verbose : {false, true}) {
         SetVerbose(verbose);
-        size_t before = Count(Log(), "No free creatures to spawn!\n");
+        size_t before = Count(contest::Log(), "No free creatures to spawn!\n");
         EXPECT_EQ(CREATURE_FindFreeSlot(), MAX_CREATURES);
-        EXPECT_EQ(Count(Log(), "No free creatures to spawn!\n") - before, verbose ? 1u : 0u);
+        EXPECT_EQ(Count(contest::Log(), "No free creatures to spawn!\n") - before, verbose ? 1u : 0u);
     }
     EXPECT_EQ(g_creaturesSpawned, 0);
     EXPECT_EQ(CRT_MainRandState().state, randBefore);

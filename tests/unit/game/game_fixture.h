@@ -3,7 +3,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "core/settings.h"
 #include "game/creature.h"
 #include "game/player.h"
+#include "unit/core/console_fixture.h"
 
 class GameRecordsTest : public ::testing::Test {
   protected:
@@ -34,14 +34,6 @@ class GameRecordsTest : public ::testing::Test {
 
     void SetVerbose(bool on) { CON_SetVar(g_console, "cv_verbose", on ? "1" : "0"); }
 
-    // Log entries, oldest first.
-    static std::vector<std::string> Log() {
-        std::lock_guard<std::recursive_mutex> g(g_console->lock);
-        std::vector<std::string> out;
-        for (int i = g_console->logCount - 1; i >= 0; i--)
-            out.push_back(CON_GetLogEntry(g_console, i));
-        return out;
-    }
     static size_t Count(const std::vector<std::string>& log, const std::string& line) {
         size_t n = 0;
         for (const std::string& l : log)

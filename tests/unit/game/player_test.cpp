@@ -6,6 +6,16 @@ namespace {
 
 using PlayerTest = GameRecordsTest;
 
+void ExpectSlot(const WeaponSlot& got, const WeaponSlot& want) {
+    EXPECT_EQ(got.weaponId, want.weaponId);
+    EXPECT_FLOAT_EQ(got.clipSize, want.clipSize);
+    EXPECT_EQ(got.reloading, want.reloading);
+    EXPECT_FLOAT_EQ(got.ammo, want.ammo);
+    EXPECT_FLOAT_EQ(got.reloadLeft, want.reloadLeft);
+    EXPECT_FLOAT_EQ(got.shotCooldown, want.shotCooldown);
+    EXPECT_FLOAT_EQ(got.reloadDuration, want.reloadDuration);
+}
+
 TEST_F(PlayerTest, ProgramStartValues) {
     for (const Player& p : g_players) {
         EXPECT_EQ(p.level, 1);
@@ -76,22 +86,10 @@ TEST_F(PlayerTest, ResetAllStartsAGame) {
         EXPECT_FLOAT_EQ(p.shieldTimer, 0);
 
         // A pistol with 10 shots and a delay before the first; a reload flag
-        // that was running is left alone.
-        EXPECT_EQ(p.weapon.weaponId, 1);
-        EXPECT_FLOAT_EQ(p.weapon.clipSize, 10);
-        EXPECT_FLOAT_EQ(p.weapon.ammo, 10);
-        EXPECT_FLOAT_EQ(p.weapon.reloadLeft, 0);
-        EXPECT_FLOAT_EQ(p.weapon.shotCooldown, 0.8f);
-        EXPECT_FLOAT_EQ(p.weapon.reloadDuration, 1.0f);
-        EXPECT_EQ(p.weapon.reloading, 1);
-
-        // The second slot takes the pistol's row of the weapon table.
-        EXPECT_EQ(p.altWeapon.weaponId, 1);
-        EXPECT_FLOAT_EQ(p.altWeapon.clipSize, 12);
-        EXPECT_FLOAT_EQ(p.altWeapon.ammo, 12);
-        EXPECT_EQ(p.altWeapon.reloading, 0);
-        EXPECT_FLOAT_EQ(p.altWeapon.shotCooldown, 0);
-        EXPECT_FLOAT_EQ(p.altWeapon.reloadDuration, 1.2f);
+        // that was running is left alone. The second slot takes the pistol's
+        // row of the weapon table.
+        ExpectSlot(p.weapon, {1, 10, 1, 10, 0, 0.8f, 1.0f});
+        ExpectSlot(p.altWeapon, {1, 12, 0, 12, 0, 0, 1.2f});
 
         // Bindings survive; the bleeding timer belongs to the new-game reset.
         EXPECT_EQ(p.bindings[3], 42);
@@ -106,10 +104,10 @@ TEST_F(PlayerTest, ResetAllStartsAGame) {
 
 TEST_F(PlayerTest, ResetAllLogsOnlyWhenVerbose) {
     PLAYER_ResetAll();
-    EXPECT_EQ(Count(Log(), "- Reseting players.\n"), 0u);
+    EXPECT_EQ(Count(contest::Log(), "- Reseting players.\n"), 0u);
     SetVerbose(true);
     PLAYER_ResetAll();
-    EXPECT_EQ(Count(Log(), "- Reseting players.\n"), 1u);
+    EXPECT_EQ(Count(contest::Log(), "- Reseting players.\n"), 1u);
 }
 
 TEST_F(PlayerTest, FindAtPoint) {
