@@ -49,6 +49,9 @@ extern float g_reflexBoostTimer;
 
 // The current quest: stage 1..4 and number 1..10.
 extern int g_questTier, g_questNumber;
+// Times in a row the current quest was played again after failing; quest
+// spawns are eased while it is above 0.
+extern int32_t g_questFailStreak;
 
 // The local time now.
 LocalTime GAME_GetLocalTime();
