@@ -114,106 +114,99 @@ void SetStats(Actor& a, int32_t type, float health, float speed, float size, flo
     a.meleeDamage = bite;
 }
 
-// The templates whose size, speed, experience, tint or bite are drawn. Draws
-// run in the order size, speed, experience, tint red-green-blue, bite (54
-// draws its tint first). Returns false for ids that are not drawn templates.
+// base + R(n) x step, or base alone when n is 0.
+struct Range {
+    float base;
+    int n;
+    float step;
+};
+
+float Draw(const Range& r) {
+    return r.n ? r.base + R(r.n) * r.step : r.base;
+}
+
+// A template whose size is drawn and whose other values are drawn or follow
+// from the size. Tint channels in `sharedTint` (bit 0 red, 1 green, 2 blue)
+// take one common draw, made at the first of them.
+struct SizedRow {
+    int8_t id, type;
+    Range size;
+    float healthPerSize, healthBase;
+    bool speedFromSize; // s x 0.0025 + 0.9
+    Range speed;
+    bool xpFromSize; // 2s + 50
+    Range xp;
+    uint8_t sharedTint;
+    Range tint[3];
+    bool biteFromSize; // s x 0.14 + 4
+    Range bite;
+};
+
+// clang-format off
+constexpr SizedRow kSizedRows[] = {
+    {22, 2, {35, 20, 1}, 1.1428572f, 10, false, {1.1f, 15, 0.1f}, false, {50, 100, 1}, 0,
+     {{0.6f, 50, 0.001f}, {0.5f, 50, 0.01f}, {0.6f, 50, 0.001f}}, false, {4, 10, 1}},
+    {23, 2, {35, 30, 1}, 2.2857144f, 10, false, {1.5f, 17, 0.1f}, false, {50, 200, 1}, 0,
+     {{0.6f, 50, 0.001f}, {0.6f, 50, 0.001f}, {0.5f, 50, 0.01f}}, false, {4, 30, 1}},
+    {24, 2, {45, 30, 1}, 3.7142856f, 30, false, {1.6f, 21, 0.1f}, false, {80, 200, 1}, 0,
+     {{0.5f, 50, 0.01f}, {0.6f, 50, 0.001f}, {0.6f, 50, 0.001f}}, false, {8, 35, 1}},
+    {25, 2, {40, 30, 1}, 1.1428572f, 20, false, {1.1f, 18, 0.1f}, true, {}, 0,
+     {{0.3f, 0, 0}, {0.6f, 40, 0.01f}, {0.3f, 0, 0}}, false, {4, 10, 1}},
+    {39, 1, {40, 30, 1}, 1.1428572f, 20, false, {1.1f, 18, 0.1f}, true, {}, 0,
+     {{0.6f, 40, 0.01f}, {0.6f, 40, 0.01f}, {0.6f, 40, 0.01f}}, false, {4, 10, 1}},
+    {42, 1, {40, 30, 1}, 1.1428572f, 10, false, {1.1f, 18, 0.1f}, true, {}, 0x3,
+     {{0.6f, 30, 0.01f}, {0.6f, 30, 0.01f}, {0.38f, 0, 0}}, true, {}},
+    {43, 3, {40, 25, 1}, 1, 10, false, {1.1f, 17, 0.1f}, true, {}, 0x7,
+     {{0.6f, 40, 0.01f}, {0.6f, 40, 0.01f}, {0.6f, 40, 0.01f}}, true, {}},
+    {44, 3, {45, 15, 1}, 1.1428572f, 20, false, {1.1f, 18, 0.1f}, true, {}, 0,
+     {{0.6f, 40, 0.01f}, {0.5f, 0, 0}, {0.5f, 0, 0}}, false, {4, 10, 1}},
+    {45, 3, {40, 20, 1}, 1.1428572f, 20, false, {1.1f, 18, 0.1f}, true, {}, 0,
+     {{0.5f, 0, 0}, {0.6f, 40, 0.01f}, {0.5f, 0, 0}}, false, {4, 10, 1}},
+    {46, 4, {30, 10, 1}, 1.1428572f, 20, false, {1.1f, 18, 0.1f}, true, {}, 0,
+     {{0.8f, 0, 0}, {0.8f, 20, 0.01f}, {0.8f, 0, 0}}, false, {4, 10, 1}},
+    {58, 0, {40, 30, 1}, 1.1428572f, 10, true, {}, true, {}, 0x7,
+     {{0.6f, 40, 0.01f}, {0.6f, 40, 0.01f}, {0.6f, 40, 0.01f}}, false, {4, 10, 1}},
+};
+// clang-format on
+
+// Draws run in the order size, speed, experience, tint red-green-blue, bite.
+void FillSized(Actor& a, const SizedRow& row) {
+    const float s = Draw(row.size);
+    a.creatureType = row.type;
+    a.size = s;
+    a.health = s * row.healthPerSize + row.healthBase;
+    a.speed = row.speedFromSize ? s * 0.0025f + 0.9f : Draw(row.speed);
+    a.xpReward = row.xpFromSize ? s * 2 + 50 : Draw(row.xp);
+    bool sharedDrawn = false;
+    float shared = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (row.sharedTint & (1u << i)) {
+            if (!sharedDrawn) shared = Draw(row.tint[i]);
+            sharedDrawn = true;
+            a.tint[i] = shared;
+        } else {
+            a.tint[i] = Draw(row.tint[i]);
+        }
+    }
+    a.tint[3] = 1;
+    a.meleeDamage = row.biteFromSize ? s * 0.14f + 4 : Draw(row.bite);
+}
+
+// The drawn parts of the remaining templates. Returns false for ids that draw
+// nothing.
 bool FillDrawn(Actor& a, SpawnTemplateId id) {
-    float s, c;
+    for (const SizedRow& row : kSizedRows)
+        if (row.id == id) {
+            FillSized(a, row);
+            return true;
+        }
+    float c;
     switch (id) {
     case 19:
     case 20:
     case 21:
         c = 0.5f + R(40) * 0.01f;
         SetTint(a, c, c, 1, 1);
-        return true;
-    case 22:
-        s = 35 + R(20);
-        a.size = s;
-        a.health = s * 1.1428572f + 10;
-        a.speed = 1.1f + R(15) * 0.1f;
-        a.xpReward = 50 + R(100);
-        a.tint[0] = 0.6f + R(50) * 0.001f;
-        a.tint[1] = 0.5f + R(50) * 0.01f;
-        a.tint[2] = 0.6f + R(50) * 0.001f;
-        a.tint[3] = 1;
-        a.meleeDamage = 4 + R(10);
-        a.creatureType = 2;
-        return true;
-    case 23:
-        s = 35 + R(30);
-        a.size = s;
-        a.health = s * 2.2857144f + 10;
-        a.speed = 1.5f + R(17) * 0.1f;
-        a.xpReward = 50 + R(200);
-        a.tint[0] = 0.6f + R(50) * 0.001f;
-        a.tint[1] = 0.6f + R(50) * 0.001f;
-        a.tint[2] = 0.5f + R(50) * 0.01f;
-        a.tint[3] = 1;
-        a.meleeDamage = 4 + R(30);
-        a.creatureType = 2;
-        return true;
-    case 24:
-        s = 45 + R(30);
-        a.size = s;
-        a.health = s * 3.7142856f + 30;
-        a.speed = 1.6f + R(21) * 0.1f;
-        a.xpReward = 80 + R(200);
-        a.tint[0] = 0.5f + R(50) * 0.01f;
-        a.tint[1] = 0.6f + R(50) * 0.001f;
-        a.tint[2] = 0.6f + R(50) * 0.001f;
-        a.tint[3] = 1;
-        a.meleeDamage = 8 + R(35);
-        a.creatureType = 2;
-        return true;
-    case 25:
-    case 39:
-    case 44:
-    case 45:
-    case 46:
-        // Size, speed, one to three tint draws and a drawn bite; XP from the size.
-        s = id == 44 ? 45 + R(15) : id == 45 ? 40 + R(20) : id == 46 ? 30 + R(10) : 40 + R(30);
-        a.size = s;
-        a.health = s * 1.1428572f + 20;
-        a.speed = 1.1f + R(18) * 0.1f;
-        a.xpReward = s * 2 + 50;
-        if (id == 25) {
-            SetTint(a, 0.3f, 0.6f + R(40) * 0.01f, 0.3f, 1);
-        } else if (id == 39) {
-            a.tint[0] = 0.6f + R(40) * 0.01f;
-            a.tint[1] = 0.6f + R(40) * 0.01f;
-            a.tint[2] = 0.6f + R(40) * 0.01f;
-            a.tint[3] = 1;
-        } else if (id == 44) {
-            SetTint(a, 0.6f + R(40) * 0.01f, 0.5f, 0.5f, 1);
-        } else if (id == 45) {
-            SetTint(a, 0.5f, 0.6f + R(40) * 0.01f, 0.5f, 1);
-        } else {
-            SetTint(a, 0.8f, 0.8f + R(20) * 0.01f, 0.8f, 1);
-        }
-        a.meleeDamage = 4 + R(10);
-        a.creatureType = id == 25 ? 2 : id == 39 ? 1 : id == 46 ? 4 : 3;
-        return true;
-    case 42:
-        s = 40 + R(30);
-        a.size = s;
-        a.health = s * 1.1428572f + 10;
-        a.speed = 1.1f + R(18) * 0.1f;
-        a.xpReward = s * 2 + 50;
-        c = 0.6f + R(30) * 0.01f;
-        SetTint(a, c, c, 0.38f, 1);
-        a.meleeDamage = s * 0.14f + 4;
-        a.creatureType = 1;
-        return true;
-    case 43:
-        s = 40 + R(25);
-        a.size = s;
-        a.health = s + 10;
-        a.speed = 1.1f + R(17) * 0.1f;
-        a.xpReward = s * 2 + 50;
-        c = 0.6f + R(40) * 0.01f;
-        SetTint(a, c, c, c, 1);
-        a.meleeDamage = s * 0.14f + 4;
-        a.creatureType = 3;
         return true;
     case 47:
         a.tint[1] = 0.65f + R(5) * 0.01f;
@@ -235,23 +228,14 @@ bool FillDrawn(Actor& a, SpawnTemplateId id) {
         a.size = 26 + R(4);
         a.link = 0;
         return true;
-    case 54:
+    case 54: {
+        // The tint is drawn before the size here.
         c = 0.8f + R(20) * 0.01f;
-        s = 45 + R(7);
+        const float s = 45 + R(7);
         SetStats(a, 3, 70, 2.6f, s, 120, s * 0.22f);
         SetTint(a, c, c, c, 1);
         return true;
-    case 58:
-        s = 40 + R(30);
-        a.size = s;
-        a.health = s * 1.1428572f + 10;
-        a.speed = s * 0.0025f + 0.9f;
-        a.xpReward = s * 2 + 50;
-        c = 0.6f + R(40) * 0.01f;
-        SetTint(a, c, c, c, 1);
-        a.meleeDamage = 4 + R(10);
-        a.creatureType = 0;
-        return true;
+    }
     default:
         return false;
     }

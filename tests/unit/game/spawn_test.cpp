@@ -184,6 +184,34 @@ TEST_F(SpawnTest, DrawnTemplatesTakeTheirDrawsInOrder) {
                            2,
                            0};
          }},
+        {23, 7,
+         [&](const std::vector<int>& d) {
+             float s = 35 + f(d[0] % 30);
+             return Expect{s,
+                           s * 2.2857144f + 10,
+                           1.5f + f(d[1] % 17) * 0.1f,
+                           50 + f(d[2] % 200),
+                           0.6f + f(d[3] % 50) * 0.001f,
+                           0.6f + f(d[4] % 50) * 0.001f,
+                           0.5f + f(d[5] % 50) * 0.01f,
+                           4 + f(d[6] % 30),
+                           2,
+                           0};
+         }},
+        {44, 4,
+         [&](const std::vector<int>& d) {
+             float s = 45 + f(d[0] % 15);
+             return Expect{s,
+                           s * 1.1428572f + 20,
+                           (1.1f + f(d[1] % 18) * 0.1f) * 1.2f,
+                           2 * s + 50,
+                           0.6f + f(d[2] % 40) * 0.01f,
+                           0.5f,
+                           0.5f,
+                           4 + f(d[3] % 10),
+                           3,
+                           CF_STOP_AND_GO};
+         }},
         {25, 4,
          [&](const std::vector<int>& d) {
              float s = 40 + f(d[0] % 30);
