@@ -332,11 +332,16 @@ int32_t SpawnFollowers(SpawnTemplateId id, int32_t leader, const float pos[2]) {
     const float x = pos[0], y = pos[1];
     int32_t last = leader;
     switch (id) {
-    case 10: {
-        const FollowerStats st{2, 40, 4, 35, 350, 30, {1, 0.3f, 0.3f, 1}};
-        for (int k = 0; k < 24; ++k) {
-            last = NewFollower(st, 3, leader, x, y);
-            float a = static_cast<float>(k) * 0.2617994f;
+    case 10:
+    case 14: {
+        // A ring of offsets 100 from the leader; they start on the spawn point.
+        const FollowerStats guard{2, 40, 4, 35, 350, 30, {1, 0.3f, 0.3f, 1}};
+        const FollowerStats escort{2, 40, 2.4f, 50, 60, 4, {0.32f, 0.588f, 0.426f, 1}};
+        const int count = id == 10 ? 24 : 8;
+        const float step = id == 10 ? 0.2617994f : 0.7853982f;
+        for (int k = 0; k < count; ++k) {
+            last = NewFollower(id == 10 ? guard : escort, 3, leader, x, y);
+            float a = static_cast<float>(k) * step;
             SetOffset(last, std::cos(a) * 100, std::sin(a) * 100);
         }
         break;
@@ -347,15 +352,6 @@ int32_t SpawnFollowers(SpawnTemplateId id, int32_t leader, const float pos[2]) {
             float a = static_cast<float>(2 * (k + 1)) * 0.3926991f;
             last = NewFollower(st, 3, last, x + std::cos(a) * 256, y + std::sin(a) * 256);
             SetOffset(last, static_cast<float>(-256 + 64 * k), -256);
-        }
-        break;
-    }
-    case 14: {
-        const FollowerStats st{2, 40, 2.4f, 50, 60, 4, {0.32f, 0.588f, 0.426f, 1}};
-        for (int k = 0; k < 8; ++k) {
-            last = NewFollower(st, 3, leader, x, y);
-            float a = static_cast<float>(k) * 0.7853982f;
-            SetOffset(last, std::cos(a) * 100, std::sin(a) * 100);
         }
         break;
     }
