@@ -32,6 +32,7 @@ bool g_uiMouseHoverBlocked = false;
 bool g_modRunning = false;
 int g_questTier = 1, g_questNumber = 1;
 int32_t g_questFailStreak = 0;
+int32_t g_weaponUseMs[64] = {};
 float g_cameraX = 0.0f, g_cameraY = 0.0f;
 float g_reflexBoostTimer = 0.0f;
 

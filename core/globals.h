@@ -53,5 +53,8 @@ extern int g_questTier, g_questNumber;
 // spawns are eased while it is above 0.
 extern int32_t g_questFailStreak;
 
+// Milliseconds each weapon id was held by player 0 in this game.
+extern int32_t g_weaponUseMs[64];
+
 // The local time now.
 LocalTime GAME_GetLocalTime();

@@ -6,6 +6,7 @@
 #include "core/game_commands.h"
 #include "core/globals.h"
 #include "core/intro.h"
+#include "core/scores.h"
 #include "core/settings.h"
 #include "core/snd_sound.h"
 #include "core/status.h"
@@ -127,6 +128,7 @@ int GAME_Main() {
     GAME_InitStatusRecord();
     CREATURE_InitTables();
     PLAYER_InitArray();
+    SCORE_Init();
     // 1-2: the graphics probe.
     bool haveGraphics = plat::GfxProbe();
     CON_Printf(g_console, "Torvash\n");
