@@ -13,6 +13,9 @@
 #include "core/startup.h"
 #include "frontend/state_setup.h"
 #include "frontend/states.h"
+#include "game/bonus_types.h"
+#include "game/perks.h"
+#include "game/weapons.h"
 #include "platform/plat_clock.h"
 #include "platform/plat_env.h"
 
@@ -223,6 +226,7 @@ bool GAME_LoadResourcesStep() {
 
 bool GAME_InitCore() {
     CON_Printf(g_console, "GDI initializing UI elements.\n");
+    BONUS_InitTable();
     g_gameRunning = false;
     MENU_EnterState(STATE_MAIN_MENU);
     CON_Printf(g_console, "Core Init done.\n");
@@ -235,6 +239,8 @@ void GAME_InitData() {
     g_engine->SetConfigVar(ECFG_DEST_BLEND, CV_Int(BLEND_INVSRCALPHA));
     Flush();
     CON_Printf(g_console, "Entering Torvash..\n");
+    PERK_InitTable();
+    WEAPON_InitTable();
     GAME_InitCore();
     CON_Printf(g_console, "Unloaded resource paq\n");
     g_engine->SetConfigVar(ECFG_RESOURCE_ARCHIVE, CV_Ptr(""));
