@@ -80,7 +80,8 @@ TEST_F(WeaponsTest, SoundsAreTheSampleIdsAtTheTimeOfTheFill) {
     WEAPON_InitTable();
     struct {
         int32_t id, fire, reload;
-    } cases[] = {{1, 10, 11}, {8, 12, 13}, {12, 14, 15}, {21, 16, 17}, {30, 18, 19}, {44, 20, 19}, {45, 21, 11}};
+    } cases[] = {{1, 10, 11},  {8, 12, 13},  {12, 14, 15}, {21, 16, 17},
+                 {30, 18, 19}, {44, 20, 19}, {45, 21, 11}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         EXPECT_EQ(g_weapons[c.id].fireSound, c.fire);
@@ -107,19 +108,15 @@ TEST_F(WeaponsTest, AvailabilityFollowsProgressAndMode) {
         int mode, quests, hardcore;
         std::set<int32_t> want;
     } cases[] = {
-        {GAME_MODE_SURVIVAL, 0, 0, {1, 3, 5}},
-        {GAME_MODE_RUSH, 0, 0, {1}},
-        {GAME_MODE_QUESTS, 0, 0, {1}},
-        {GAME_MODE_QUESTS, 1, 0, {1, 2}},
+        {GAME_MODE_SURVIVAL, 0, 0, {1, 3, 5}},  {GAME_MODE_RUSH, 0, 0, {1}},
+        {GAME_MODE_QUESTS, 0, 0, {1}},          {GAME_MODE_QUESTS, 1, 0, {1, 2}},
         {GAME_MODE_QUESTS, 3, 0, {1, 2, 3}}, // the perk quest adds no weapon
-        {GAME_MODE_QUESTS, 5, 0, {1, 2, 3, 8}},
-        {GAME_MODE_SURVIVAL, 4, 0, {1, 2, 3, 5, 8}},
-        {GAME_MODE_QUESTS, 0, 39, {1}},
-        {GAME_MODE_QUESTS, 0, 40, {1, 29}},
+        {GAME_MODE_QUESTS, 5, 0, {1, 2, 3, 8}}, {GAME_MODE_SURVIVAL, 4, 0, {1, 2, 3, 5, 8}},
+        {GAME_MODE_QUESTS, 0, 39, {1}},         {GAME_MODE_QUESTS, 0, 40, {1, 29}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " quests " << c.quests << " hardcore "
-                                        << c.hardcore);
+        SCOPED_TRACE(testing::Message()
+                     << "mode " << c.mode << " quests " << c.quests << " hardcore " << c.hardcore);
         g_config.gameMode = c.mode;
         g_questsCompleted = c.quests;
         g_hardcoreCompleted = c.hardcore;
