@@ -124,12 +124,7 @@ TEST_F(BonusTypesTest, FinalQuestsRefuseNukeAndFreeze) {
         {GAME_MODE_SURVIVAL, 4, 10, true, true, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << c.mode << " " << c.tier << "." << c.number << " hc " << c.hardcore);
-        g_config.gameMode = c.mode;
-        g_config.hardcore = c.hardcore;
-        g_questTier = c.tier;
-        g_questNumber = c.number;
+        SCOPED_TRACE(EnterQuest(c.mode, c.tier, c.number, c.hardcore));
         auto counts = Picks(3000);
         EXPECT_EQ(counts.count(BT_NUKE) > 0, c.nuke);
         EXPECT_EQ(counts.count(BT_FREEZE) > 0, c.freeze);

@@ -221,12 +221,7 @@ TEST_F(PerksTest, PoisonPerksRefusedOnlyInHardcoreQuestTwoTen) {
         {GAME_MODE_SURVIVAL, 2, 10, true, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << c.mode << " " << c.tier << "." << c.number << " hc " << c.hardcore);
-        g_config.gameMode = c.mode;
-        g_config.hardcore = c.hardcore;
-        g_questTier = c.tier;
-        g_questNumber = c.number;
+        SCOPED_TRACE(EnterQuest(c.mode, c.tier, c.number, c.hardcore));
         for (int32_t id : {PERK_POISON_BULLETS, PERK_VEINS_OF_POISON, PERK_PLAGUEBEARER})
             EXPECT_EQ(PERK_IsAllowed(id), c.poisonAllowed) << id;
         EXPECT_TRUE(PERK_IsAllowed(PERK_FASTSHOT));
@@ -261,12 +256,9 @@ TEST_F(PerksTest, RandomPickWithAFixedSeed) {
     PERK_InitTable(); // Survival, one player: 1..27 available, all allowed
     CRT_Srand(1);
     RandState ref{1};
-    int32_t want;
     int draws = 0;
-    do {
-        want = RAND_Next(ref) % 47 + 1;
-        ++draws;
-    } while (want > 27);
+    int32_t want = FirstAccepted(
+        ref, 47, [](int32_t id) { return id <= 27; }, &draws);
     EXPECT_EQ(PERK_PickRandom(), want);
     EXPECT_EQ(CRT_MainRandState().state, ref.state);
     EXPECT_GT(draws, 1);

@@ -14,6 +14,7 @@
 
 #include <initializer_list>
 #include <set>
+#include <string>
 
 class TablesTest : public GameRecordsTest {
   protected:
@@ -70,6 +71,27 @@ class TablesTest : public GameRecordsTest {
         for (int32_t i = first; i <= last; ++i)
             ids.insert(i);
         return ids;
+    }
+
+    // Makes the game the given quest of the given mode; returns a trace label.
+    static std::string EnterQuest(int mode, int tier, int number, bool hardcore) {
+        g_config.gameMode = mode;
+        g_config.hardcore = hardcore;
+        g_questTier = tier;
+        g_questNumber = number;
+        return "mode " + std::to_string(mode) + " quest " + std::to_string(tier) + "." +
+               std::to_string(number) + (hardcore ? " hardcore" : "");
+    }
+
+    // Draws (r mod n) + 1 from `ref` until `accept` takes one; counts the draws.
+    template <class Accept> static int32_t FirstAccepted(RandState& ref, int n, Accept accept, int* draws) {
+        int32_t id;
+        *draws = 0;
+        do {
+            id = RAND_Next(ref) % n + 1;
+            ++*draws;
+        } while (!accept(id));
+        return id;
     }
 
     FakeEngine engine;

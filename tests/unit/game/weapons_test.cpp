@@ -159,12 +159,9 @@ TEST_F(WeaponsTest, RandomPickDrawsFromTheOneSequence) {
     // Nothing handed out before: one draw per try, the first offered id wins.
     CRT_Srand(1);
     RandState ref{1};
-    int32_t want;
     int draws = 0;
-    do {
-        want = RAND_Next(ref) % 32 + 1;
-        ++draws;
-    } while (!offered.count(want));
+    int32_t want = FirstAccepted(
+        ref, 32, [&](int32_t id) { return offered.count(id) > 0; }, &draws);
     EXPECT_EQ(WEAPON_PickRandomAvailable(), want);
     EXPECT_EQ(CRT_MainRandState().state, ref.state);
     ASSERT_GT(draws, 1); // the seed must exercise a refused draw
