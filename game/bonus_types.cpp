@@ -45,7 +45,11 @@ void InitRecord(BonusType& b) {
     b.defaultAmount = 1;
 }
 
-const bool kTableConstructed = (BONUS_FreeTable(), true);
+// Constructed at program start; the names are released at exit.
+struct TableLifetime {
+    TableLifetime() { BONUS_FreeTable(); }
+    ~TableLifetime() { BONUS_FreeTable(); }
+} s_tableLifetime;
 
 bool InQuest(int tier, int number) {
     return g_questTier == tier && g_questNumber == number;

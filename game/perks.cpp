@@ -88,11 +88,14 @@ const char* const kLockedDescription =
 char* s_perk1Normal[2] = {nullptr, nullptr};
 char* s_perk1Locked[2] = {nullptr, nullptr};
 
-void ConstructTable() {
-    for (PerkRecord& r : g_perks)
-        PERK_InitRecord(r);
-}
-const bool kTableConstructed = (ConstructTable(), true);
+// Constructed at program start; the texts are released at exit.
+struct TableLifetime {
+    TableLifetime() {
+        for (PerkRecord& r : g_perks)
+            PERK_InitRecord(r);
+    }
+    ~TableLifetime() { PERK_FreeTable(); }
+} s_tableLifetime;
 
 bool ReflexBoostedOwned() {
     return PERK_GetCount(PERK_REFLEX_BOOSTED) > 0;

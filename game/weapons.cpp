@@ -119,6 +119,12 @@ void WEAPON_UpdateAvailability() {
 }
 
 int32_t WEAPON_PickRandomAvailable() {
+    // The Pistol is always available once a game has started; before that
+    // nothing may be, and the draw would never end.
+    bool any = false;
+    for (int32_t i = 1; i <= 32; ++i)
+        any = any || g_weapons[i].available;
+    if (!any) return WEAPON_PISTOL;
     int32_t id;
     do {
         id = CRT_Rand() % 32 + 1;

@@ -149,6 +149,12 @@ TEST_F(WeaponsTest, RandomPickWithOnlyThePistolReturnsIt) {
     WEAPON_UpdateAvailability();
     for (int i = 0; i < 50; ++i)
         EXPECT_EQ(WEAPON_PickRandomAvailable(), 1);
+
+    // Before any availability is computed the pick still ends.
+    WEAPON_ClearTable();
+    const uint32_t state = CRT_MainRandState().state;
+    EXPECT_EQ(WEAPON_PickRandomAvailable(), 1);
+    EXPECT_EQ(CRT_MainRandState().state, state);
 }
 
 TEST_F(WeaponsTest, RandomPickDrawsFromTheOneSequence) {
