@@ -3,7 +3,7 @@
 #include "core/globals.h"
 #include "core/rand.h"
 #include "core/settings.h"
-#include "game/game_mode.h"
+#include "formats/game_mode.h"
 #include "game/player.h"
 
 #include <cstdlib>

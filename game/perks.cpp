@@ -6,7 +6,7 @@
 #include "core/rand.h"
 #include "core/settings.h"
 #include "core/status.h"
-#include "game/game_mode.h"
+#include "formats/game_mode.h"
 #include "game/player.h"
 #include "game/quest_unlocks.h"
 

@@ -4,7 +4,7 @@
 #include "core/settings.h"
 #include "core/snd_samples.h"
 #include "core/status.h"
-#include "game/game_mode.h"
+#include "formats/game_mode.h"
 #include "game/perks.h"
 #include "game/player.h"
 #include "game/quest_unlocks.h"

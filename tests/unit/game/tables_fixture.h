@@ -6,7 +6,7 @@
 #include "core/frame.h"
 #include "core/status.h"
 #include "game/bonus_types.h"
-#include "game/game_mode.h"
+#include "formats/game_mode.h"
 #include "game/perks.h"
 #include "game/quest_unlocks.h"
 #include "game/weapons.h"
