@@ -13,6 +13,7 @@
 #include "core/startup.h"
 #include "frontend/state_setup.h"
 #include "frontend/states.h"
+#include "frontend/ui_elements.h"
 #include "game/bonus_types.h"
 #include "game/perks.h"
 #include "game/weapons.h"
@@ -226,6 +227,7 @@ bool GAME_LoadResourcesStep() {
 
 bool GAME_InitCore() {
     CON_Printf(g_console, "GDI initializing UI elements.\n");
+    UI_LoadMenuElements();
     BONUS_InitTable();
     g_gameRunning = false;
     MENU_EnterState(STATE_MAIN_MENU);

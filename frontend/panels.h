@@ -61,12 +61,29 @@ enum {
 };
 
 extern MenuPanel* g_menuPanels[PANEL_SLOT_COUNT];
+// Drawn by the level-up prompt; not part of the table.
+extern MenuPanel g_levelUpSign;
+
+// Title atlases; the item texts hold eight rows, one per menu item caption.
+extern int g_texItemTexts;
+extern int g_texReaper;
+extern int g_texControlsTitle;
+extern int g_texPickAPerk;
+extern int g_texWellDone;
 
 void MENU_ConstructPanel(MenuPanel* panel);
 void MENU_InitPanel(MenuPanel* panel);
 // Start-up construction of the table's records.
 void MENU_InitPanelRecords();
 void MENU_ResetPanels();
+// Hit rectangle from the body, and the mirror of its art.
+MenuPanel* MENU_LayoutPanel(MenuPanel* panel);
+// Fills the table with the start-up layout for the configured screen width.
+void MENU_BuildPanels();
+int MENU_PanelIndex(const MenuPanel* panel);
+// Points an item's caption at row 0..7 of the item-text atlas.
+void MENU_SetItemRow(MenuPanel* panel, int row);
+void MENU_SetMainItemRows();
 int MENU_LastPanelStart();
 void MENU_ShowPanel(int slot);
 void MENU_UpdatePanel(MenuPanel* panel);

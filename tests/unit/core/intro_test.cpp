@@ -185,7 +185,14 @@ TEST_F(IntroTest, StagesLoadTheTexturesInOrderThenSetUpTheDataOnce) {
         "game\\muzzleFlash.jpg <- game\\muzzleFlash.jpg", "ui_dropOn <- ui\\ui_dropDownOn.jaz",
         "ui_dropOff <- ui\\ui_dropDownOff.jaz",
         // the splash, once stage 9 has run
-        "splashOstrel <- load\\splashostrel.jpg"};
+        "splashOstrel <- load\\splashostrel.jpg",
+        // the menu templates and title images, by the data set-up
+        "ui\\ui_signVelkar <- ui\\ui_signVelkar.jaz", "ui\\ui_menuItem <- ui\\ui_menuItem.jaz",
+        "ui\\ui_menuPanel <- ui\\ui_menuPanel.jaz", "ui\\ui_itemTexts.jaz <- ui\\ui_itemTexts.jaz",
+        "ui\\ui_textReaper.jaz <- ui\\ui_textReaper.jaz",
+        "ui\\ui_textControls.jaz <- ui\\ui_textControls.jaz",
+        "ui\\ui_textPickAPerk.jaz <- ui\\ui_textPickAPerk.jaz",
+        "ui\\ui_textWellDone.jaz <- ui\\ui_textWellDone.jaz", "ui\\ui_textLevelUp <- ui\\ui_textLevelUp.jaz"};
     EXPECT_EQ(engine.loads, expected);
     EXPECT_EQ(g_texBonuses, engine.textures["bonuses"]);
     EXPECT_EQ(g_texBulletI, engine.textures["bullet_i"]);

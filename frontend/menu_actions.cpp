@@ -1,0 +1,68 @@
+#include "frontend/menu_actions.h"
+
+#include "core/globals.h"
+#include "core/settings.h"
+#include "core/snd_sound.h"
+#include "frontend/panels.h"
+#include "frontend/states.h"
+
+namespace {
+void UnfreezeTitleSign() {
+    if (g_menuPanels[PANEL_TITLE_SIGN]) g_menuPanels[PANEL_TITLE_SIGN]->frozen = 0;
+}
+} // namespace
+
+void MENU_GoMods() {
+    MENU_RequestState(STATE_MODS_MENU);
+}
+
+void MENU_GoOptions() {
+    MENU_RequestState(STATE_OPTIONS);
+}
+
+void MENU_GoExtras() {
+    MENU_RequestState(STATE_EXTRAS);
+    SFX_MuteTune(tune_theme);
+    SFX_MuteTune(tune_varnok);
+    SFX_MuteTune(TUNE_RANDOM_GAME);
+    SFX_PlayTune(tune_varnok);
+}
+
+void MENU_GoControls() {
+    MENU_RequestState(STATE_CONTROLS);
+}
+
+void MENU_GoPlayGame() {
+    MENU_RequestState(STATE_PLAY_MENU);
+}
+
+void MENU_GoBack() {
+    if (g_modRunning)
+        MENU_RequestState(STATE_MOD_RUNNING);
+    else if (g_gameRunning)
+        MENU_RequestState(STATE_PAUSE_MENU);
+    else
+        MENU_RequestState(STATE_MAIN_MENU);
+}
+
+void MENU_GoQuit() {
+    MENU_RequestState(STATE_QUIT);
+    UnfreezeTitleSign();
+    SFX_MuteTune(tune_theme);
+    SFX_MuteTune(TUNE_RANDOM_GAME);
+    SFX_MuteTune(tune_varnok);
+}
+
+void MENU_GoPlay() {
+    MENU_RequestState(g_config.gameMode == 4 ? STATE_TYPO_PLAYING : STATE_PLAYING);
+    UnfreezeTitleSign();
+}
+
+void MENU_GoMainMenu() {
+    MENU_RequestState(STATE_MAIN_MENU);
+    g_gameRunning = false;
+    SFX_MuteTune(tune_theme);
+    SFX_MuteTune(tune_varnok);
+    SFX_MuteTune(TUNE_RANDOM_GAME);
+    SFX_PlayTune(tune_theme);
+}
