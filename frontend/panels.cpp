@@ -303,12 +303,7 @@ void MENU_BuildPanels() {
     *right = *g_menuPanels[PANEL_SCREEN];
     right->x = small ? W - 270 : W - 350;
     right->y = small ? 186.0f : 200.0f;
-    right->startMs = 0;
-    right->landingMs = 300;
-    right->mode = 1;
     right->mirrored = 1;
-    right->action = nullptr;
-    right->content = nullptr;
 
     MenuPanel& lv = g_levelUpSign;
     MENU_InitPanel(&lv);

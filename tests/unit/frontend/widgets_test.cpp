@@ -215,11 +215,17 @@ struct ListRows {
     }
 };
 
+UiListBox MakeList(int visibleRows, int rowCount) {
+    UiListBox list{};
+    list.visibleRows = visibleRows;
+    list.rowCount = rowCount;
+    list.selectedRow = -1;
+    return list;
+}
+
 TEST_F(WidgetsTest, ShortListDrawsItsRowsWithoutABarAndIgnoresTheWheel) {
     ListRows rows(3);
-    UiListBox list{};
-    list.visibleRows = 5;
-    list.rowCount = 3;
+    UiListBox list = MakeList(5, 3);
     engine.wheel = -1;
     float p[2] = {10.7f, 20.2f};
     NextFrame();
@@ -234,10 +240,7 @@ TEST_F(WidgetsTest, ShortListDrawsItsRowsWithoutABarAndIgnoresTheWheel) {
 
 TEST_F(WidgetsTest, LongListScrollsByWheelPageAndDragWithinItsRows) {
     ListRows rows(20);
-    UiListBox list{};
-    list.visibleRows = 5;
-    list.rowCount = 20;
-    list.selectedRow = -1;
+    UiListBox list = MakeList(5, 20);
     float p[2] = {10, 20};
     auto frame = [&]() {
         NextFrame();
@@ -283,9 +286,7 @@ TEST_F(WidgetsTest, LongListScrollsByWheelPageAndDragWithinItsRows) {
 TEST_F(WidgetsTest, ListRowsSplitIntoColumnsAndMarkGreenRows) {
     std::vector<char> a(std::begin("\\gName\tScore"), std::end("\\gName\tScore"));
     char* rows[1] = {a.data()};
-    UiListBox list{};
-    list.visibleRows = 2;
-    list.rowCount = 1;
+    UiListBox list = MakeList(2, 1);
     list.columnStep[1] = 100;
     list.rows = rows;
     float p[2] = {0, 0};
