@@ -232,4 +232,33 @@ TEST_F(ScoreFiles, StartUpWiresTheNameTheReloadAndTheTime) {
     g_gameCommandHooks.currentScoreTimeMs = nullptr;
 }
 
+TEST_F(ScoreFiles, WorkerCopiesLeaveTheSharedStateAlone) {
+    Write("survival.hi", Entries({Rec("Ana", 10), Rec("Bo", 20)}));
+    SCORE_LoadTable();
+    const ScoreTable sharedTable = g_scoreTable;
+    const ScoreRecord sharedCurrent = g_currentScore;
+    const LocalTime sharedTime = g_localTime;
+    CRT_Srand(5);
+    const uint32_t mainRand = CRT_MainRandState().state;
+
+    ScoreTable table = {};
+    ScoreRecord current = g_currentScore;
+    RandState rand{42};
+    LocalTime clock = g_localTime;
+    ScoreWork work{SCORE_CurrentView(), &table, &current, &rand, &clock};
+    ScoreRecord received = Rec("Cy", 30);
+    received.flags = SCORE_FLAG_RECEIVED;
+    SCORE_SaveWith(work, &received);
+    work.view.showOnline = 1;
+    SCORE_LoadTableWith(work);
+
+    EXPECT_EQ(table.count, 3);
+    EXPECT_STREQ(table.entries[0].name, "Cy");
+    EXPECT_EQ(current.gameMode, GAME_MODE_SURVIVAL); // the worker's copy was finalised
+    EXPECT_EQ(std::memcmp(&g_scoreTable, &sharedTable, sizeof(sharedTable)), 0);
+    EXPECT_EQ(std::memcmp(&g_currentScore, &sharedCurrent, sizeof(sharedCurrent)), 0);
+    EXPECT_EQ(std::memcmp(&g_localTime, &sharedTime, sizeof(sharedTime)), 0);
+    EXPECT_EQ(CRT_MainRandState().state, mainRand);
+}
+
 } // namespace
