@@ -11,6 +11,8 @@
 #include "core/startup.h"
 #include "core/status.h"
 #include "frontend/panels.h"
+#include "frontend/ui_elements.h"
+#include "game/terrain.h"
 #include "frontend/states.h"
 
 #include <cmath>
@@ -161,8 +163,12 @@ void GAME_DrawFrameCounter() {
 // The frame of a state whose screen is drawn by the menu panels: the black
 // fade over what lies behind the panels, then the transition driver.
 void GAME_DefaultStateFrame() {
+    // The menus float over the bare ground; the world joins it once the
+    // world drawing exists.
+    TERRAIN_Draw();
     g_engine->FillScreen(0, 0, 0, g_screenFade);
     MENU_UpdateStateTransition();
+    UI_DrawMenuCursor();
 }
 
 bool GAME_Frame() {
@@ -253,7 +259,19 @@ void GAME_SetGroundRebuild(StateFrameFn fn) {
     g_groundRebuild = fn;
 }
 void GAME_RebuildGround() {
-    if (g_groundRebuild) g_groundRebuild();
+    if (g_groundRebuild) {
+        g_groundRebuild();
+        return;
+    }
+    // A quest in progress gets its own terrain back; anything else a new one.
+    int quest = (g_questTier - 1) * 10 + (g_questNumber - 1);
+    const TerrainSet* set = nullptr;
+    if (g_gameRunning && g_config.gameMode == 3 && g_questTerrainLookup && quest >= 0 && quest < 40)
+        set = g_questTerrainLookup(quest);
+    if (set)
+        TERRAIN_RenderLayers(set);
+    else
+        TERRAIN_Generate();
 }
 
 void GAME_SetReflexBoostedQuery(bool (*fn)(void)) {

@@ -15,6 +15,7 @@
 #include "platform/plat_msgbox.h"
 #include "platform/plat_registry.h"
 #include "frontend/panels.h"
+#include "game/terrain.h"
 #include "game/creature.h"
 #include "game/player.h"
 
@@ -129,6 +130,7 @@ int GAME_Main() {
     CREATURE_InitTables();
     PLAYER_InitArray();
     SCORE_Init();
+    g_gameCommandHooks.generateTerrain = &TERRAIN_Generate;
     // 1-2: the graphics probe.
     bool haveGraphics = plat::GfxProbe();
     CON_Printf(g_console, "Torvash\n");

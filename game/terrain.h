@@ -1,0 +1,23 @@
+// The ground: a render texture painted with a base colour and three layers
+// of scattered, rotated tiles from the stage's terrain images, or in safe
+// mode one static image, tiled.
+#pragma once
+
+// A terrain set as a quest record carries it: the stage (1..4) and three
+// layer indices into g_terrainTextures.
+struct TerrainSet {
+    int tier;
+    int layers[3];
+};
+
+// The quest table supplies the terrain set of a quest index (0..39); until
+// it is installed, quest terrains fall back to the default set.
+extern const TerrainSet* (*g_questTerrainLookup)(int questIndex);
+
+// Chooses and renders the terrain of a new game.
+void TERRAIN_Generate();
+// Renders a terrain set into the ground texture (safe mode: switches the
+// static image instead).
+void TERRAIN_RenderLayers(const TerrainSet* set);
+// Draws the ground under everything else.
+void TERRAIN_Draw();
