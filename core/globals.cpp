@@ -35,6 +35,7 @@ int32_t g_questFailStreak = 0;
 int32_t g_weaponUseMs[64] = {};
 float g_cameraX = 0.0f, g_cameraY = 0.0f;
 float g_reflexBoostTimer = 0.0f;
+bool g_reflexBoostActive = false;
 
 LocalTime GAME_GetLocalTime() {
     struct timeval tv;

@@ -46,6 +46,8 @@ extern bool g_modRunning;
 extern float g_cameraX, g_cameraY;
 // Seconds of the Reflex Boost bonus left (slow motion, lower sound pitch).
 extern float g_reflexBoostTimer;
+// Reflex Boost slow motion is in force this frame (set by the play frame).
+extern bool g_reflexBoostActive;
 
 // The current quest: stage 1..4 and number 1..10.
 extern int g_questTier, g_questNumber;
