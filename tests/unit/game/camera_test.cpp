@@ -116,21 +116,27 @@ TEST_F(CameraTest, ShakeStepTimingAndStartRules) {
     Place(0, 512, 512, 100);
     g_frameDt = 0.05f;
 
-    // Reflex Boost makes the steps shorter.
-    g_reflexBoostActive = true;
-    g_shakeCount = 5;
-    g_shakeTimer = 0.01f;
-    GAME_UpdateCamera();
-    EXPECT_EQ(g_shakeCount, 4);
-    EXPECT_FLOAT_EQ(g_shakeTimer, 0.06f);
+    // A step ends: Reflex Boost makes the next one shorter; a hard hit that
+    // raised the count of a running shake on its last step keeps it going.
+    struct Step {
+        bool reflex;
+        int count, countAfter;
+        float timerAfter;
+    } steps[] = {
+        {true, 5, 4, 0.06f},
+        {false, 5, 4, 0.1f},
+        {false, 1, 0, 0.0f},
+        {false, 4, 3, 0.1f},
+    };
+    for (const Step& s : steps) {
+        g_reflexBoostActive = s.reflex;
+        g_shakeCount = s.count;
+        g_shakeTimer = 0.01f;
+        GAME_UpdateCamera();
+        EXPECT_EQ(g_shakeCount, s.countAfter) << s.count;
+        EXPECT_FLOAT_EQ(g_shakeTimer, s.timerAfter) << s.count;
+    }
     g_reflexBoostActive = false;
-
-    // A hard hit raising the count lengthens a running shake...
-    g_shakeCount = 4;
-    g_shakeTimer = 0.01f;
-    GAME_UpdateCamera();
-    EXPECT_EQ(g_shakeCount, 3);
-    EXPECT_FLOAT_EQ(g_shakeTimer, 0.1f);
 
     // ...but starts none while no timer runs.
     CAMERA_Reset();
