@@ -11,6 +11,7 @@
 #include "core/snd_samples.h"
 #include "core/snd_sound.h"
 #include "core/startup.h"
+#include "frontend/extras_screen.h"
 #include "frontend/state_setup.h"
 #include "frontend/states.h"
 #include "frontend/ui_elements.h"
@@ -227,6 +228,7 @@ bool GAME_LoadResourcesStep() {
 
 bool GAME_InitCore() {
     CON_Printf(g_console, "GDI initializing UI elements.\n");
+    EXTRAS_RegisterScreens();
     UI_LoadMenuElements();
     BONUS_InitTable();
     g_gameRunning = false;
