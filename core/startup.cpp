@@ -14,6 +14,7 @@
 #include "platform/plat_gfx.h"
 #include "platform/plat_msgbox.h"
 #include "platform/plat_registry.h"
+#include "frontend/controls_screen.h"
 #include "frontend/panels.h"
 #include "game/terrain.h"
 #include "game/creature.h"
@@ -130,6 +131,7 @@ int GAME_Main() {
     CREATURE_InitTables();
     PLAYER_InitArray();
     SCORE_Init();
+    MENU_InitControlsScreen();
     g_gameCommandHooks.generateTerrain = &TERRAIN_Generate;
     // 1-2: the graphics probe.
     bool haveGraphics = plat::GfxProbe();
