@@ -6,35 +6,19 @@
 #include "frontend/ui_elements.h"
 #include "unit/frontend/ui_fake.h"
 
-#include <map>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct AxisFake : UiFakeEngine {
-    std::map<int, float> axes;
-    float GetInputAxis(int code) override {
-        auto it = axes.find(code);
-        return it == axes.end() ? 0.0f : it->second;
-    }
-};
-
 // Left column origin (204, 40); bindings list from (444, 64).
-class ControlsTest : public ::testing::Test {
+class ControlsTest : public UiTest {
   protected:
-    AxisFake engine;
     ConsoleVar pointAndClick{};
     ConsoleVar* savedPointAndClick = nullptr;
 
     void SetUp() override {
-        g_engine = &engine;
-        UI_ResetWidgets();
-        CON_SetOpen(g_console, false);
-        g_uiClockMs = 0;
-        g_frameMs = 16;
-        g_uiMouseHoverBlocked = false;
-        CursorAt(-1000, -1000);
+        UiTest::SetUp();
         ConfigBlock_SetDefaults(g_config);
         MENU_InitPanelRecords();
         Place(PANEL_CONTROLS, 0, 0);
@@ -46,7 +30,7 @@ class ControlsTest : public ::testing::Test {
     void TearDown() override {
         cv_enableMousePointAndClickMovement = savedPointAndClick;
         ConfigBlock_SetDefaults(g_config);
-        g_engine = nullptr;
+        UiTest::TearDown();
     }
     static void Place(int slot, float x, float y) {
         MenuPanel* p = g_menuPanels[slot];
@@ -55,13 +39,8 @@ class ControlsTest : public ::testing::Test {
         p->body.vertices[0].x = p->body.vertices[0].y = 0;
         p->swingOffsetX = 0;
     }
-    void CursorAt(float x, float y) {
-        g_cursorX = x;
-        g_cursorY = y;
-    }
     void Frame() {
-        g_uiClockMs += g_frameMs;
-        engine.ClearFrame();
+        NextFrame();
         MENU_ControlsScreen();
     }
     // The mouse's left button, seen both as a button and as input code 256.
@@ -74,11 +53,11 @@ class ControlsTest : public ::testing::Test {
             engine.codesDown.erase(INPUT_CODE_MOUSE_BUTTON0);
         }
     }
-    // Texts of the bindings list, in drawing order.
-    std::vector<std::string> ListTexts() const {
+    // Headings and row labels of the bindings list, in drawing order.
+    std::vector<std::string> ListLabels() const {
         std::vector<std::string> out;
         for (const auto& t : engine.texts)
-            if (t.x >= 440 && t.x < 700 && t.y >= 60) out.push_back(t.text);
+            if (t.x >= 440 && t.x < 560 && t.y >= 60) out.push_back(t.text);
         return out;
     }
     const FakeEngine::Text* Label(const std::string& label) const { return engine.FindText(label); }
@@ -145,10 +124,7 @@ TEST_F(ControlsTest, RowsFollowTheMethodsAndThePlayer) {
         g_config.aimMethod[c.player] = c.aim;
         g_config.moveMethod[c.player] = c.move;
         Frame();
-        std::vector<std::string> labels;
-        for (const auto& t : engine.texts)
-            if (t.x >= 440 && t.x < 560 && t.y >= 60) labels.push_back(t.text);
-        EXPECT_EQ(labels, c.texts) << c.player << " " << c.aim << " " << c.move;
+        EXPECT_EQ(ListLabels(), c.texts) << c.player << " " << c.aim << " " << c.move;
     }
     // Point&click: the shared reload key is the move-to-cursor key.
     g_config.reloadKey = INPUT_CODE_JOY_BUTTON0 + 3;

@@ -35,6 +35,7 @@ struct UiFakeEngine : FakeEngine {
     std::set<int> mouseDown;
     std::set<int> codesDown;
     float wheel = 0;
+    std::map<int, float> axes;           // input axis values other than 0
     std::map<std::string, int> textures; // names that exist
     std::set<std::string> missing;       // loads that fail
     std::vector<std::string> loads;
@@ -48,6 +49,10 @@ struct UiFakeEngine : FakeEngine {
     bool IsMouseButtonDown(int b) override { return mouseDown.count(b) > 0; }
     bool IsInputCodeDown(int code) override { return codesDown.count(code) > 0; }
     float GetMouseWheel() override { return wheel; }
+    float GetInputAxis(int code) override {
+        auto it = axes.find(code);
+        return it == axes.end() ? 0.0f : it->second;
+    }
     bool LoadTexture(const char* name, const char* path) override {
         loads.push_back(std::string(name) + " <- " + path);
         if (missing.count(path)) return false;
