@@ -15,7 +15,11 @@
 #include "platform/plat_msgbox.h"
 #include "platform/plat_registry.h"
 #include "frontend/controls_screen.h"
+#include "frontend/options_screen.h"
 #include "frontend/panels.h"
+#include "frontend/play_menu.h"
+#include "frontend/state_setup.h"
+#include "frontend/states.h"
 #include "game/terrain.h"
 #include "game/creature.h"
 #include "game/player.h"
@@ -132,6 +136,8 @@ int GAME_Main() {
     PLAYER_InitArray();
     SCORE_Init();
     MENU_InitControlsScreen();
+    g_stateHooks.screenContent[STATE_PLAY_MENU] = &MENU_PlayGameScreen;
+    g_stateHooks.screenContent[STATE_OPTIONS] = &MENU_OptionsScreen;
     g_gameCommandHooks.generateTerrain = &TERRAIN_Generate;
     // 1-2: the graphics probe.
     bool haveGraphics = plat::GfxProbe();

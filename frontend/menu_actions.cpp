@@ -66,3 +66,27 @@ void MENU_GoMainMenu() {
     SFX_MuteTune(TUNE_RANDOM_GAME);
     SFX_PlayTune(tune_theme);
 }
+
+void MENU_ApplyDetailLevel() {
+    switch (g_config.detailLevel) {
+    case 1:
+        g_config.detailFlagA = 0;
+        g_config.detailFlagB = 0;
+        g_config.detailFlagC = 0;
+        break;
+    case 2:
+        // Level 2 keeps whatever sprite effects setting it finds.
+        g_config.detailFlagA = 0;
+        g_config.detailFlagB = 0;
+        break;
+    case 3:
+    case 4:
+    case 5:
+        g_config.detailFlagA = 1;
+        g_config.detailFlagB = 1;
+        g_config.detailFlagC = 1;
+        break;
+    default:
+        break;
+    }
+}

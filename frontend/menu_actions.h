@@ -11,3 +11,6 @@ void MENU_GoBack();
 void MENU_GoQuit();
 void MENU_GoPlay();
 void MENU_GoMainMenu();
+
+// Sets the three graphics-detail flags of the settings from the detail level.
+void MENU_ApplyDetailLevel();
