@@ -6,6 +6,7 @@
 #include "core/game_commands.h"
 #include "core/globals.h"
 #include "core/intro.h"
+#include "core/online.h"
 #include "core/scores.h"
 #include "core/settings.h"
 #include "core/snd_sound.h"
@@ -194,6 +195,7 @@ int GAME_Main() {
     CON_Printf(g_console, "...interface created\n");
     CON_Printf(g_console, "...registering core variables\n");
     CON_RegisterCoreVars();
+    ONLINE_RegisterVars();
     Flush();
     CON_Printf(g_console, "...loading config pre-sets\n");
     CFG_Load(false);
@@ -298,6 +300,7 @@ int GAME_Main() {
 
     // Shut-down.
     GAME_WaitForWorkers();
+    ONLINE_WaitForWorker();
     std::string key;
     if (plat::RegCreateKey(kRegistryKey, &key)) {
         // A run that never read the stored total must not overwrite it.
