@@ -7,13 +7,7 @@
 #include <string>
 #include <vector>
 
-// What a mod sees of a console variable: its name, its current text and the
-// address of its number. Filled when a mod first asks for the variable.
-struct VMOD_VarView {
-    const char* name;
-    const char* text;
-    float* value;
-};
+#include "core/modapi.h" // VMOD_VarView: filled when a mod first asks for a variable
 
 struct ConsoleLine {
     char* text;

@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/intro.h"
 #include "core/online.h"
+#include "core/mods.h"
 #include "core/scores.h"
 #include "core/settings.h"
 #include "core/snd_sound.h"
@@ -139,6 +140,7 @@ int GAME_Main() {
     MENU_InitControlsScreen();
     g_stateHooks.screenContent[STATE_PLAY_MENU] = &MENU_PlayGameScreen;
     g_stateHooks.screenContent[STATE_OPTIONS] = &MENU_OptionsScreen;
+    VMOD_InitHost();
     g_gameCommandHooks.generateTerrain = &TERRAIN_Generate;
     // 1-2: the graphics probe.
     bool haveGraphics = plat::GfxProbe();
