@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -116,6 +117,9 @@ class Online : public ScoreTest {
   protected:
     void SetUp() override {
         ScoreTest::SetUp();
+        // The fake service is reached directly, never through a proxy.
+        for (const char* v : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
+            ::unsetenv(v);
         ONLINE_ResetState();
         ONLINE_FAST = true;
         g_config.playerCount = 1;
