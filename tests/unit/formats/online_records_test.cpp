@@ -115,7 +115,7 @@ TEST(OnlineRecords, ReplyParse) {
     for (const Case& c : cases) {
         // Parsed from a copy of exactly its size, so a read past it is caught under ASan.
         std::unique_ptr<uint8_t[]> copy(new uint8_t[c.data.size() + (c.data.empty() ? 1 : 0)]);
-        std::memcpy(copy.get(), c.data.data(), c.data.size());
+        if (!c.data.empty()) std::memcpy(copy.get(), c.data.data(), c.data.size());
         OnlineReply r = OnlineReply_Parse(copy.get(), c.data.size());
         EXPECT_EQ(r.kind, c.kind) << c.data.size();
         if (c.kind == OnlineReplyKind::Other) continue;
