@@ -310,6 +310,7 @@ TEST_F(ModHostTest, TheExampleModSpinsUnderTheCursorUntilFireIsPressed) {
 
     for (auto& slot : g_config.bindings)
         slot[4] = 57;
+    engine.codesDown.insert(57); // the launching press is still held
     OnModsMenu();
     VMOD_Mod* mod = VMOD_LoadMod("example.so");
     ASSERT_NE(mod, nullptr);
@@ -320,14 +321,17 @@ TEST_F(ModHostTest, TheExampleModSpinsUnderTheCursorUntilFireIsPressed) {
     EXPECT_EQ(mod->showGameCursor, 1);
     EXPECT_EQ(ModLog("spinner: "), std::vector<std::string>{"spinner: started\n"});
 
+    engine.codesDown.clear();
     CursorAt(200, 150);
     CON_ExecuteLine(g_console, "set spinner_speed 0.5");
     Next();
     GAME_DispatchStateFrame();
     ASSERT_FALSE(engine.rotations.empty());
+    EXPECT_EQ(engine.loads, std::vector<std::string>{"TVM_spinner.tga <- mods\\spinner.tga"});
     bool drewSquare = false;
     for (const auto& q : engine.quads)
-        drewSquare |= q.x == 168 && q.y == 118 && q.w == 64 && q.h == 64;
+        drewSquare |= q.x == 168 && q.y == 118 && q.w == 64 && q.h == 64 &&
+                      q.texture == engine.textures["TVM_spinner.tga"];
     EXPECT_TRUE(drewSquare);
     ASSERT_FALSE(engine.texts.empty());
     EXPECT_EQ(engine.texts[0].text.rfind("Spinner: 32 ms, press ", 0), 0u) << engine.texts[0].text;
