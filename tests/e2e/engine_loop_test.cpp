@@ -2,6 +2,8 @@
 // with dlopen, the interface object from DRUSK__GetInterface, headless.
 #include <gtest/gtest.h>
 
+#include "support/engine_library.h"
+
 #include "engine/drusk.h"
 
 #include <dlfcn.h>
@@ -14,8 +16,6 @@
 #include <vector>
 
 namespace {
-
-typedef EngineInterface* (*GetInterfaceFn)();
 
 EngineInterface* g_engine = nullptr;
 
@@ -50,13 +50,10 @@ class EngineLoopTest : public ::testing::Test {
             ASSERT_TRUE(in && out);
             out << in.rdbuf();
         }
-        void* library = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
+        std::string error;
+        g_engine = testsupport::OpenEngineLibrary(copy, &error);
         std::remove(copy.c_str());
-        ASSERT_NE(library, nullptr) << dlerror();
-        auto getInterface = reinterpret_cast<GetInterfaceFn>(dlsym(library, "DRUSK__GetInterface"));
-        ASSERT_NE(getInterface, nullptr);
-        g_engine = getInterface();
-        ASSERT_NE(g_engine, nullptr);
+        ASSERT_NE(g_engine, nullptr) << error;
     }
     static void SetFrameCallback(bool (*fn)()) {
         g_engine->SetConfigVar(ECFG_FRAME_CALLBACK, CV_Ptr(reinterpret_cast<void*>(fn)));

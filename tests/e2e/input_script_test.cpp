@@ -3,6 +3,8 @@
 // controller, characters and window events.
 #include <gtest/gtest.h>
 
+#include "support/engine_library.h"
+
 #include "engine/drusk.h"
 
 #include <dlfcn.h>
@@ -15,8 +17,6 @@
 #include <vector>
 
 namespace {
-
-typedef EngineInterface* (*GetInterfaceFn)();
 
 EngineInterface* g_engine = nullptr;
 
@@ -96,12 +96,9 @@ class InputScriptE2E : public ::testing::Test {
         std::filesystem::path lib = dir / "drusk.so";
         std::filesystem::copy_file(std::string(TORVASH_GAME_DIR) + "/drusk.so", lib,
                                    std::filesystem::copy_options::overwrite_existing);
-        void* library = dlopen(lib.c_str(), RTLD_NOW | RTLD_LOCAL); // kept loaded, as the program does
-        ASSERT_NE(library, nullptr) << dlerror();
-        auto getInterface = reinterpret_cast<GetInterfaceFn>(dlsym(library, "DRUSK__GetInterface"));
-        ASSERT_NE(getInterface, nullptr);
-        g_engine = getInterface();
-        ASSERT_NE(g_engine, nullptr);
+        std::string error;
+        g_engine = testsupport::OpenEngineLibrary(lib, &error);
+        ASSERT_NE(g_engine, nullptr) << error;
         g_engine->SetConfigVar(ECFG_FRAME_CALLBACK, CV_Ptr(reinterpret_cast<void*>(&RecordFrame)));
         g_engine->SetConfigVar(ECFG_FOCUS_LOST_CALLBACK, CV_Ptr(reinterpret_cast<void*>(&FocusLost)));
         g_engine->SetConfigVar(ECFG_FOCUS_GAINED_CALLBACK, CV_Ptr(reinterpret_cast<void*>(&FocusGained)));

@@ -5,6 +5,8 @@
 // of it) for a person to look at.
 #include <gtest/gtest.h>
 
+#include "support/engine_library.h"
+
 #include "engine/drusk.h"
 #include "formats/asset_names.h"
 #include "support/bmp_read.h"
@@ -32,8 +34,6 @@ namespace fs = std::filesystem;
 constexpr int kWidth = 1200, kHeight = 960;
 constexpr int kColumns = 10, kCell = 120, kArt = 100;
 
-typedef EngineInterface* (*GetInterfaceFn)();
-
 const float kDark[4] = {0.22f, 0.24f, 0.28f, 1}, kLight[4] = {0.36f, 0.38f, 0.42f, 1};
 
 struct Placed {
@@ -54,12 +54,9 @@ TEST(DataContactSheet, EveryTextureLoadsAndDraws) {
     unsetenv("DRUSK_DEVICE_FAULTS");
     unsetenv("DRUSK_TRACE");
     setenv("DRUSK_MSGBOX", "ok", 1);
-    const std::string lib = std::string(TORVASH_GAME_DIR) + "/drusk.so";
-    void* library = dlopen(lib.c_str(), RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(library, nullptr) << dlerror();
-    auto get = reinterpret_cast<GetInterfaceFn>(dlsym(library, "DRUSK__GetInterface"));
-    ASSERT_NE(get, nullptr);
-    EngineInterface* e = get();
+    std::string error;
+    EngineInterface* e = testsupport::OpenEngineLibrary(testsupport::GameEngineLibrary(), &error);
+    ASSERT_NE(e, nullptr) << error;
     e->SetConfigVar(ECFG_WINDOWED, CV_Bool(true));
     e->SetConfigVar(ECFG_SCREEN_WIDTH, CV_Int(kWidth));
     e->SetConfigVar(ECFG_SCREEN_HEIGHT, CV_Int(kHeight));

@@ -1,6 +1,8 @@
 // The OpenGL device on a real window (run under Xvfb).
 #include <gtest/gtest.h>
 
+#include "support/engine_library.h"
+
 #include "engine/drusk.h"
 #include "platform/plat_env.h"
 #include "platform/plat_gfx.h"
@@ -406,13 +408,9 @@ bool OneFrame() {
 // The engine library on the real device: clear, present, screenshot, run.
 TEST(GlEngineTest, ClearPresentAndScreenshot) {
     UseRealVideo();
-    std::string lib = std::string(TORVASH_GAME_DIR) + "/drusk.so";
-    void* h = dlopen(lib.c_str(), RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(h, nullptr) << dlerror();
-    auto get = reinterpret_cast<EngineInterface* (*)()>(dlsym(h, "DRUSK__GetInterface"));
-    ASSERT_NE(get, nullptr);
-    EngineInterface* e = get();
-    ASSERT_NE(e, nullptr);
+    std::string error;
+    EngineInterface* e = testsupport::OpenEngineLibrary(testsupport::GameEngineLibrary(), &error);
+    ASSERT_NE(e, nullptr) << error;
     e->SetConfigVar(ECFG_WINDOWED, CV_Bool(true));
     e->SetConfigVar(ECFG_SCREEN_WIDTH, CV_Int(320));
     e->SetConfigVar(ECFG_SCREEN_HEIGHT, CV_Int(240));

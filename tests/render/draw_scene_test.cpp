@@ -7,6 +7,8 @@
 // TORVASH_UPDATE_GOLDEN=1 and look at tests/render/data/draw_scene.bmp.
 #include <gtest/gtest.h>
 
+#include "support/engine_library.h"
+
 #include "engine/drusk.h"
 #include "formats/paq.h"
 #include "platform/plat_image.h"
@@ -29,8 +31,6 @@ namespace fs = std::filesystem;
 
 constexpr int kWidth = 256;
 constexpr int kHeight = 192;
-
-typedef EngineInterface* (*GetInterfaceFn)();
 
 std::vector<uint8_t> ReadFile(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
@@ -78,13 +78,9 @@ class DrawSceneTest : public ::testing::Test {
         unsetenv("DRUSK_DEVICE_FAULTS");
         unsetenv("DRUSK_TRACE");
         setenv("DRUSK_MSGBOX", "ok", 1);
-        const std::string lib = std::string(TORVASH_GAME_DIR) + "/drusk.so";
-        library = dlopen(lib.c_str(), RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(library, nullptr) << dlerror();
-        auto get = reinterpret_cast<GetInterfaceFn>(dlsym(library, "DRUSK__GetInterface"));
-        ASSERT_NE(get, nullptr);
-        e = get();
-        ASSERT_NE(e, nullptr);
+        std::string error;
+        e = testsupport::OpenEngineLibrary(testsupport::GameEngineLibrary(), &error, &library);
+        ASSERT_NE(e, nullptr) << error;
         e->SetConfigVar(ECFG_WINDOWED, CV_Bool(true));
         e->SetConfigVar(ECFG_SCREEN_WIDTH, CV_Int(kWidth));
         e->SetConfigVar(ECFG_SCREEN_HEIGHT, CV_Int(kHeight));

@@ -4,6 +4,8 @@
 // person would. The window is gone when RunLauncher returns.
 #include <gtest/gtest.h>
 
+#include "support/engine_library.h"
+
 #include "engine/drusk.h"
 
 #include <SDL.h>
@@ -17,8 +19,6 @@
 #include <thread>
 
 namespace {
-
-typedef EngineInterface* (*GetInterfaceFn)();
 
 const char kTitle[] = "Torvash launcher";
 
@@ -57,13 +57,9 @@ class LauncherWindowTest : public ::testing::Test {
         unsetenv("DRUSK_DEVICE_FAULTS");
         setenv("SDL_VIDEODRIVER", "x11", 0);
         setenv("DRUSK_MSGBOX", "ok", 1);
-        const std::string lib = std::string(TORVASH_GAME_DIR) + "/drusk.so";
-        library = dlopen(lib.c_str(), RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(library, nullptr) << dlerror();
-        auto get = reinterpret_cast<GetInterfaceFn>(dlsym(library, "DRUSK__GetInterface"));
-        ASSERT_NE(get, nullptr);
-        e = get();
-        ASSERT_NE(e, nullptr);
+        std::string error;
+        e = testsupport::OpenEngineLibrary(testsupport::GameEngineLibrary(), &error, &library);
+        ASSERT_NE(e, nullptr) << error;
         e->SetConfigVar(ECFG_SCREEN_WIDTH, CV_Int(1024));
         e->SetConfigVar(ECFG_SCREEN_HEIGHT, CV_Int(768));
         e->SetConfigVar(ECFG_SCREEN_BPP, CV_Int(16));
