@@ -14,6 +14,7 @@
 #include "frontend/extras_screen.h"
 #include "frontend/state_setup.h"
 #include "frontend/states.h"
+#include "frontend/widgets.h"
 #include "frontend/ui_elements.h"
 #include "game/bonus_types.h"
 #include "game/perks.h"
@@ -320,7 +321,7 @@ bool GAME_IntroFrame() {
         return true;
     }
     if (g_engine->IsKeyDown(KEY_ESCAPE) || g_engine->IsKeyDown(KEY_SPACE) ||
-        g_engine->IsKeyDown(KEY_RETURN) || g_engine->IsMouseButtonPressed(1)) {
+        g_engine->IsKeyDown(KEY_RETURN) || UI_Clicked() || g_engine->IsMouseButtonPressed(1)) {
         g_intro.skipRequested = true;
         GAME_DrawFrameCounter();
         return true;

@@ -34,8 +34,10 @@ struct IntroEngine : FakeEngine {
         float x, y, w, h, alpha;
     };
     std::vector<Quad> quads;
+    bool leftButton = false;
 
     float GetFrameTime() override { return 0.1f; }
+    bool IsMouseButtonDown(int button) override { return button == 0 && leftButton; }
     bool LoadTexture(const char* name, const char* path) override {
         loads.push_back(std::string(name) + " <- " + path);
         if (missing.count(path)) return false;
@@ -272,11 +274,13 @@ TEST_F(IntroTest, SkipRules) {
         int framesBefore; // splash frames before the skip frame
         int drawnAfter;   // splash quads drawn after the skip frame
         int framesToHand; // frames after the skip frame until the hand-over
+        bool click;       // a left click instead of Space
     } cases[] = {
-        {"s = 0.5: over at once", 23, 0, 2},
+        {"s = 0.5: over at once", 23, 0, 2, false},
+        {"s = 0.5, clicked: over at once", 23, 0, 2, true},
         // From s = 3 the splash runs 0.51 a frame until s passes 5.
-        {"s = 3: sped up", 46, 3, 6},
-        {"s = 6: over at once", 73, 0, 2},
+        {"s = 3: sped up", 46, 3, 6, false},
+        {"s = 6: over at once", 73, 0, 2, false},
     };
     for (const Case& c : cases) {
         TearDown();
@@ -287,9 +291,13 @@ TEST_F(IntroTest, SkipRules) {
             GAME_IntroFrame();
         engine.quads.clear();
         engine.texts.clear();
-        engine.held = {KEY_SPACE};
+        if (c.click)
+            engine.leftButton = true;
+        else
+            engine.held = {KEY_SPACE};
         EXPECT_TRUE(GAME_IntroFrame());
         engine.held.clear();
+        engine.leftButton = false;
         EXPECT_TRUE(engine.quads.empty()) << c.what << ": the skip frame draws nothing";
         int frames = 0, drawn = 0;
         while (!engine.FrameCallbackIsMain() && frames < 50) {
