@@ -1,4 +1,4 @@
-// The game's own console commands and the core console variables.
+// The core console variables.
 #pragma once
 #include <cstdint>
 
@@ -23,17 +23,3 @@ extern ConsoleVar* cv_padAimDistMul;
 // Creates the core variables with their defaults (overwriting values already
 // set) and keeps their nodes.
 void CON_RegisterCoreVars();
-// Registers the game's commands in start-up order.
-void CON_RegisterGameCommands();
-
-// Where the game commands reach subsystems that live in other modules. Each
-// module fills its entries at start-up; a command whose entry is empty checks
-// its arguments and does nothing more.
-struct GameCommandHooks {
-    int (*loadTextureAs)(const char* name, const char* path); // texture index or -1
-    int (*loadTune)(const char* path);                        // tune id or -1
-    void (*addGameTune)(int id);
-    void (*generateTerrain)();
-    int32_t (*currentScoreTimeMs)(); // time of the game in progress
-};
-extern GameCommandHooks g_gameCommandHooks;

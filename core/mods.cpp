@@ -2,17 +2,13 @@
 #include "core/mods.h"
 
 #include "core/console.h"
-#include "core/frame.h"
+#include "core/game_state.h"
 #include "core/globals.h"
-#include "core/intro.h"
+#include "core/input_names.h"
 #include "core/settings.h"
 #include "core/snd_samples.h"
 #include "core/snd_sound.h"
-#include "frontend/input_names.h"
-#include "frontend/mods_menu.h"
-#include "frontend/state_setup.h"
-#include "frontend/states.h"
-#include "frontend/ui_elements.h"
+#include "core/textures.h"
 #include "platform/plat_dynlib.h"
 #include "platform/plat_fs.h"
 
@@ -194,9 +190,6 @@ void CopyBindings() {
 
 void VMOD_InitHost() {
     s_host.started = 1;
-    g_stateHooks.anyModsPresent = &VMOD_AnyModsPresent;
-    g_stateHooks.screenContent[STATE_MODS_MENU] = &VMOD_ModsScreen;
-    GAME_SetStateFrame(STATE_MOD_RUNNING, &VMOD_RunFrame);
 }
 
 VMOD_HostApi* VMOD_GetHost() {
@@ -282,11 +275,10 @@ VMOD_Mod* VMOD_LaunchedMod() {
     return s_mod;
 }
 
-void VMOD_RunFrame() {
+bool VMOD_RunFrame() {
     if (!s_mod) {
         MENU_RequestState(STATE_MODS_MENU);
-        MENU_UpdateStateTransition();
-        return;
+        return false;
     }
     if (g_gameState == STATE_MOD_RUNNING && s_initPending) {
         s_initPending = false;
@@ -303,9 +295,11 @@ void VMOD_RunFrame() {
         s_initPending = true;
         MENU_RequestState(STATE_MODS_MENU);
     }
-    MENU_UpdateStateTransition();
-    bool transition = g_gameState == STATE_MOD_RUNNING && !g_stateSettled;
-    if (transition || (s_mod && g_modRunning && s_mod->showGameCursor)) UI_DrawMenuCursor();
+    return true;
+}
+
+bool VMOD_ShowsGameCursor() {
+    return s_mod && g_modRunning && s_mod->showGameCursor;
 }
 
 void VMOD_ResetHost() {

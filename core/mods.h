@@ -6,8 +6,7 @@
 
 #include "core/modapi.h"
 
-// Program start: the host object's table, the state frame and the hooks the
-// menus ask about.
+// Program start: the host object's table.
 void VMOD_InitHost();
 VMOD_HostApi* VMOD_GetHost();
 // True when the folder holds at least one mod library.
@@ -20,8 +19,12 @@ VMOD_Info* VMOD_QueryInfo(const char* file);
 VMOD_Mod* VMOD_LoadMod(const char* file);
 // Makes the mod just loaded the running one and switches to its state.
 void VMOD_LaunchMod(VMOD_Mod* mod);
-// The frame of the mod state (and of any state while a mod runs).
-void VMOD_RunFrame();
+// The mod's part of the mod state's frame (which runs in any state while a
+// mod runs): starts the launched mod, runs its frame or ends it. Without a
+// launched mod it asks for the mods menu and returns false.
+bool VMOD_RunFrame();
+// Whether the running mod wants the menu cursor drawn over its frame.
+bool VMOD_ShowsGameCursor();
 // The launched mod, or null.
 VMOD_Mod* VMOD_LaunchedMod();
 

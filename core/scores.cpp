@@ -4,7 +4,6 @@
 #include "core/game_commands.h"
 #include "core/settings.h"
 #include "formats/game_mode.h"
-#include "frontend/state_setup.h"
 #include "platform/plat_fs.h"
 
 #include <algorithm>
@@ -481,6 +480,4 @@ void SCORE_ResetState() {
 void SCORE_Init() {
     SCORE_ResetState();
     g_configLinks.playerName = g_currentScore.name;
-    g_stateHooks.reloadScores = &SCORE_Reload;
-    g_gameCommandHooks.currentScoreTimeMs = [] { return g_currentScore.timeMs; };
 }

@@ -54,7 +54,6 @@ void SFX_LoadMusic() {
         CON_Printf(g_console, "...resource paq 'music.paq' not found, using separate files.\n");
     tune_intro = SFX_LoadTune("music\\intro.ogg");
     tune_varnok = SFX_LoadTune("music\\varnok.ogg");
-    SFX_InstallCommandHooks(); // the script's snd_addGameTune lines load through us
     CON_ExecuteLine(g_console, "exec music\\game_tunes.txt");
     tune_theme = SFX_LoadTune("music\\velkar_theme.ogg");
     tune_quest = SFX_LoadTune("music\\velkarquest.ogg");

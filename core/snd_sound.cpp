@@ -455,11 +455,6 @@ void SFX_Update() {
     SFX_UpdateMusicFades();
 }
 
-void SFX_InstallCommandHooks() {
-    g_gameCommandHooks.loadTune = SFX_LoadTune;
-    g_gameCommandHooks.addGameTune = SFX_AddGameTune;
-}
-
 void SFX_ResetState() {
     std::lock_guard<std::recursive_mutex> lock(s_loadLock);
     for (int i = 0; i < SOUND_SAMPLE_SLOTS; ++i) {

@@ -107,9 +107,6 @@ void SND_FillTuneQuarter(SoundObject* tune);
 void SND_PlayTuneBuffer(SoundObject* tune);
 void SND_UpdateTuneStream(SoundObject* tune);
 
-// Points the console's snd_addGameTune at the tune loader (start-up).
-void SFX_InstallCommandHooks();
-
 // Tests: frees every object, releases the device and resets all sound state.
 void SFX_ResetState();
 

@@ -4,7 +4,7 @@
 #include "core/game_commands.h"
 #include "core/globals.h"
 #include "core/settings.h"
-#include "frontend/input_names.h"
+#include "core/input_names.h"
 #include "frontend/panels.h"
 #include "frontend/state_setup.h"
 #include "frontend/states.h"
@@ -199,7 +199,6 @@ void MENU_ResetControlsScreen() {
 
 void MENU_InitControlsScreen() {
     MENU_ResetControlsScreen();
-    g_stateHooks.screenContent[STATE_CONTROLS] = MENU_ControlsScreen;
 }
 
 void MENU_ControlsScreen() {

@@ -29,7 +29,7 @@ extern ControlsScreen g_controls;
 
 // The content callback of the controls panel, every frame of the controls state.
 void MENU_ControlsScreen();
-// Registers the screen with the state hooks; before the panels are built.
+// Puts the screen into its start-up state; before the panels are built.
 void MENU_InitControlsScreen();
 // Back to program start (tests).
 void MENU_ResetControlsScreen();

@@ -89,10 +89,5 @@ void MENU_ExtrasScreen() {
 }
 
 void EXTRAS_RegisterScreens() {
-    g_stateHooks.screenContent[STATE_EXTRAS] = MENU_ExtrasScreen;
-    g_stateHooks.screenContent[STATE_WEAPONS_DATABASE] = MENU_WeaponsDatabaseScreen;
-    g_stateHooks.screenContent[STATE_PERKS_DATABASE] = MENU_PerksDatabaseScreen;
-    g_stateHooks.screenContent[STATE_CREDITS] = CRED_CreditsScreen;
-    g_stateHooks.screenContent[STATE_PUZZLE] = PUZZLE_GameScreen;
     CRED_InitLines();
 }

@@ -9,6 +9,5 @@ void MENU_ExtrasScreen();
 // included); 0, 0 for a slot without a panel.
 void EXTRAS_PanelOrigin(int slot, float* x, float* y);
 
-// Installs the content callbacks of the extras, the databases, the credits
-// and the puzzle and clears the credits table; before the panels are built.
+// Clears the credits table; before the panels are built.
 void EXTRAS_RegisterScreens();

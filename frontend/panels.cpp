@@ -3,7 +3,7 @@
 #include "core/console.h"
 #include "core/game_commands.h"
 #include "core/globals.h"
-#include "core/intro.h"
+#include "core/textures.h"
 #include "core/settings.h"
 #include "core/snd_samples.h"
 #include "frontend/menu_actions.h"
@@ -238,7 +238,6 @@ void MENU_BuildPanels() {
         MENU_ConstructPanel(g_menuPanels[i]);
         MENU_InitPanel(g_menuPanels[i]);
     }
-    if (!g_stateHooks.setMainItemRows) g_stateHooks.setMainItemRows = MENU_SetMainItemRows;
 
     const bool small = W <= 640;
     const PanelSetup table[] = {
@@ -270,7 +269,6 @@ void MENU_BuildPanels() {
     for (const PanelSetup& s : table)
         Setup(s);
     g_menuPanels[PANEL_SIDE]->mirrored = 1;
-    // Screens that land later register their content with the state hooks.
     g_menuPanels[PANEL_PLAY_GAME]->content = STATE_ScreenContent(STATE_PLAY_MENU);
     g_menuPanels[PANEL_CONTROLS]->content = STATE_ScreenContent(STATE_CONTROLS);
     g_menuPanels[PANEL_OPTIONS]->content = STATE_ScreenContent(STATE_OPTIONS);

@@ -2,14 +2,28 @@
 
 #include "core/console.h"
 #include "core/globals.h"
+#include "core/mods.h"
+#include "core/scores.h"
 #include "core/settings.h"
 #include "core/status.h"
+#include "frontend/controls_screen.h"
+#include "frontend/credits.h"
+#include "frontend/databases.h"
+#include "frontend/extras_screen.h"
+#include "frontend/high_scores.h"
+#include "frontend/mods_menu.h"
+#include "frontend/options_screen.h"
+#include "frontend/panels.h"
+#include "frontend/play_menu.h"
+#include "frontend/puzzle.h"
+#include "frontend/quest_select.h"
 #include "frontend/states.h"
-
-StateHooks g_stateHooks = {};
+#include "game/play_frame.h"
+#include "game/quests.h"
+#include "game/typo.h"
 
 void STATE_GameReset() {
-    if (g_stateHooks.gameReset) g_stateHooks.gameReset();
+    GAME_Reset();
 }
 
 void STATE_CountGameStart() {
@@ -17,7 +31,7 @@ void STATE_CountGameStart() {
     case 3: {
         int index = (g_questTier - 1) * 10 + (g_questNumber - 1);
         if (index >= 0 && index < STATUS_QUESTS) ++g_status.questStarts[index];
-        if (g_stateHooks.questSetup) g_stateHooks.questSetup(g_questTier, g_questNumber);
+        QUEST_Setup(g_questTier, g_questNumber);
         break;
     }
     case 1:
@@ -53,11 +67,11 @@ void STATE_DiscardTypedChar() {
 }
 
 bool STATE_AnyModsPresent() {
-    return g_stateHooks.anyModsPresent && g_stateHooks.anyModsPresent();
+    return VMOD_AnyModsPresent();
 }
 
 void STATE_SetMainItemRows() {
-    if (g_stateHooks.setMainItemRows) g_stateHooks.setMainItemRows();
+    MENU_SetMainItemRows();
 }
 
 void STATE_ForceOnePlayer() {
@@ -65,15 +79,40 @@ void STATE_ForceOnePlayer() {
 }
 
 void STATE_ResetTypedLine() {
-    if (g_stateHooks.resetTypedLine) g_stateHooks.resetTypedLine();
+    g_typoLineReset = 1;
 }
 
 PanelFn STATE_ScreenContent(int state) {
-    return state >= 0 && state < 32 ? g_stateHooks.screenContent[state] : nullptr;
+    switch (state) {
+    case STATE_PLAY_MENU:
+        return &MENU_PlayGameScreen;
+    case STATE_OPTIONS:
+        return &MENU_OptionsScreen;
+    case STATE_CONTROLS:
+        return &MENU_ControlsScreen;
+    case STATE_EXTRAS:
+        return &MENU_ExtrasScreen;
+    case STATE_QUEST_SELECT:
+        return &MENU_QuestSelectScreen;
+    case STATE_HIGH_SCORES:
+        return &MENU_HighScoresScreen;
+    case STATE_WEAPONS_DATABASE:
+        return &MENU_WeaponsDatabaseScreen;
+    case STATE_PERKS_DATABASE:
+        return &MENU_PerksDatabaseScreen;
+    case STATE_CREDITS:
+        return &CRED_CreditsScreen;
+    case STATE_MODS_MENU:
+        return &VMOD_ModsScreen;
+    case STATE_PUZZLE:
+        return &PUZZLE_GameScreen;
+    default:
+        return nullptr;
+    }
 }
 
 void STATE_ReloadScores() {
-    if (g_stateHooks.reloadScores) g_stateHooks.reloadScores();
+    SCORE_Reload();
 }
 
 void STATE_SaveStatus() {

@@ -1,5 +1,5 @@
-// What entering a state asks of other modules. Modules that land later
-// register themselves here; until then the step does nothing.
+// What entering a state asks of the other modules: the steps of the state
+// switch that reach outside the menus.
 #pragma once
 
 typedef void (*PanelFn)(void);
@@ -12,18 +12,8 @@ bool STATE_AnyModsPresent();
 void STATE_SetMainItemRows();
 void STATE_ForceOnePlayer();
 void STATE_ResetTypedLine();
+// The content drawn in a state's screen panel; null for states without one.
 PanelFn STATE_ScreenContent(int state);
 void STATE_ReloadScores();
 void STATE_SaveStatus();
 bool STATE_ConsoleOpen();
-
-struct StateHooks {
-    void (*gameReset)(void);
-    void (*questSetup)(int tier, int number);
-    bool (*anyModsPresent)(void);
-    void (*setMainItemRows)(void);
-    void (*resetTypedLine)(void);
-    void (*reloadScores)(void);
-    PanelFn screenContent[32];
-};
-extern StateHooks g_stateHooks;

@@ -3,7 +3,7 @@
 #include "core/console.h"
 #include "core/game_commands.h"
 #include "core/globals.h"
-#include "core/intro.h"
+#include "core/textures.h"
 
 #include <cmath>
 #include <cstdio>

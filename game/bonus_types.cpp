@@ -4,13 +4,14 @@
 #include "core/rand.h"
 #include "core/settings.h"
 #include "formats/game_mode.h"
+#include "game/bonuses.h"
 #include "game/player.h"
+#include "game/projectiles.h"
 
 #include <cstdlib>
 #include <cstring>
 
 BonusType g_bonusTypes[BONUS_TYPE_COUNT];
-BonusTypeHooks g_bonusTypeHooks = {};
 
 namespace {
 
@@ -57,15 +58,14 @@ bool InQuest(int tier, int number) {
 
 bool Refused(int32_t type, bool fireBulletsOnGround) {
     if (type == BT_NONE) return true;
-    if (type == BT_SHOCK_CHAIN && g_bonusTypeHooks.shockChainRunning && g_bonusTypeHooks.shockChainRunning())
-        return true;
+    if (type == BT_SHOCK_CHAIN && shockChainLinks > 0) return true;
     if (g_config.gameMode == GAME_MODE_QUESTS) {
         const bool hardcore = g_config.hardcore != 0;
         if (type == BT_NUKE && (InQuest(2, 10) || (InQuest(3, 10) && hardcore))) return true;
         if ((type == BT_NUKE || type == BT_FREEZE) && InQuest(4, 10)) return true;
         if (type == BT_FREEZE && InQuest(2, 10) && hardcore) return true;
     }
-    if (type == BT_FREEZE && g_bonusTypeHooks.freezeTimer && g_bonusTypeHooks.freezeTimer() > 0) return true;
+    if (type == BT_FREEZE && g_freezeTimer > 0) return true;
     if (type == BT_SHIELD && (g_players[0].shieldTimer > 0 || g_players[1].shieldTimer > 0)) return true;
     if (type == BT_WEAPON && fireBulletsOnGround) return true;
     return g_bonusTypes[type].enabled == 0;
@@ -98,8 +98,9 @@ void BONUS_EnableAll() {
 }
 
 int32_t BONUS_PickRandomType() {
-    const bool fireBulletsOnGround =
-        g_bonusTypeHooks.untakenFireBulletsOnGround && g_bonusTypeHooks.untakenFireBulletsOnGround();
+    bool fireBulletsOnGround = false;
+    for (const Bonus& b : g_bonuses)
+        if (b.type == BT_FIRE_BULLETS && !b.picked) fireBulletsOnGround = true;
     for (int attempt = 0; attempt < 101; ++attempt) {
         int r = CRT_Rand() % 162;
         int32_t type;

@@ -32,15 +32,6 @@ struct BonusType {
 
 extern BonusType g_bonusTypes[BONUS_TYPE_COUNT];
 
-// Where the random pick reads the world state that other modules own. While
-// a hook is empty its condition counts as false (or 0 seconds).
-struct BonusTypeHooks {
-    bool (*shockChainRunning)(void);
-    bool (*untakenFireBulletsOnGround)(void);
-    float (*freezeTimer)(void); // seconds of Freeze left
-};
-extern BonusTypeHooks g_bonusTypeHooks;
-
 // Names, icons and default amounts of every type; only Points is enabled.
 void BONUS_InitTable();
 // Every type but 0 may drop again (each new game).

@@ -1,7 +1,6 @@
 #include "game/perks.h"
 
 #include "core/console.h"
-#include "core/frame.h"
 #include "core/globals.h"
 #include "core/rand.h"
 #include "core/settings.h"
@@ -97,10 +96,6 @@ struct TableLifetime {
     ~TableLifetime() { PERK_FreeTable(); }
 } s_tableLifetime;
 
-bool ReflexBoostedOwned() {
-    return PERK_GetCount(PERK_REFLEX_BOOSTED) > 0;
-}
-
 int SmallWidth(char c) {
     if (!g_engine) return 0;
     char one[2] = {c, 0};
@@ -157,7 +152,6 @@ void PERK_InitTable() {
         }
     }
     PERK_ApplyParentalLockTexts();
-    GAME_SetReflexBoostedQuery(&ReflexBoostedOwned);
     PERK_ResetAvailability();
 }
 

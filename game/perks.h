@@ -81,7 +81,7 @@ void PERK_InitRecord(PerkRecord& record);
 // Releases the record's two texts.
 void PERK_FreeRecord(PerkRecord& record);
 // Fills the 48 perks (texts wrapped to PERK_TEXT_WIDTH), then the
-// availability. Also lets the frame ask whether Reflex Boosted is owned.
+// availability.
 void PERK_InitTable();
 // Releases every text, perk 1's two pairs included, and constructs the
 // records anew (program exit and tests).

@@ -3,13 +3,13 @@
 #include "core/console.h"
 #include "core/game_commands.h"
 #include "core/globals.h"
+#include "game/weapons.h"
 
 #include <cmath>
 
 Player g_players[MAX_PLAYERS];
 int32_t g_currentPlayer = 0;
 int32_t pendingPerkPicks = 0;
-PlayerHooks g_playerHooks = {};
 
 namespace {
 
@@ -37,8 +37,7 @@ void PLAYER_ResetAll() {
 
     int32_t pistolClip = 0;
     float pistolReload = 0;
-    if (g_playerHooks.weaponClipAndReload &&
-        !g_playerHooks.weaponClipAndReload(kPistol, &pistolClip, &pistolReload)) {
+    if (!WEAPON_GetClipAndReload(kPistol, &pistolClip, &pistolReload)) {
         pistolClip = 0;
         pistolReload = 0;
     }

@@ -1,6 +1,5 @@
 // What completing each quest unlocks, as the weapon and perk availability
-// reads it. The quest table owns the values and installs the lookup; while it
-// is empty, completed quests unlock nothing.
+// reads it from the quest table; a quest not defined yet unlocks nothing.
 #pragma once
 #include <cstdint>
 
@@ -10,9 +9,6 @@ struct QuestUnlock {
     int32_t weaponId; // 0 when the quest unlocks a perk
     int32_t perkId;   // 0 (AntiPerk) when it unlocks a weapon
 };
-
-// Fills `out` for quest index 0..39 (table order); false when unknown.
-extern bool (*g_questUnlockLookup)(int32_t questIndex, QuestUnlock* out);
 
 // Calls `fn` with the unlocks of the first `g_questsCompleted` quests (at most
 // 40) in table order.

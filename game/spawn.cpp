@@ -4,11 +4,10 @@
 #include "core/globals.h"
 #include "core/rand.h"
 #include "core/settings.h"
+#include "game/effects.h"
 
 #include <algorithm>
 #include <cmath>
-
-SpawnHooks g_spawnHooks;
 
 namespace {
 
@@ -406,8 +405,8 @@ constexpr Easing kEasing[5] = {
 
 void Finish(Actor& a, SpawnTemplateId id, float heading) {
     if (a.pos[0] > 0 && a.pos[0] < static_cast<float>(g_worldWidth) && a.pos[1] > 0 &&
-        a.pos[1] < static_cast<float>(g_worldHeight) && g_spawnHooks.spawnPuffs)
-        g_spawnHooks.spawnPuffs(a.pos, 8);
+        a.pos[1] < static_cast<float>(g_worldHeight))
+        FX_SpawnPuffs(a.pos, 8);
     a.maxHealth = a.health;
     if (a.creatureType == 3 && !(a.flags & (CF_SHOOTER_FIXED | CF_STOP_AND_GO))) {
         a.flags |= CF_STOP_AND_GO;

@@ -3,12 +3,11 @@
 #include "core/console.h"
 #include "core/game_commands.h"
 #include "core/globals.h"
-#include "core/intro.h"
+#include "core/textures.h"
 #include "core/rand.h"
 #include "core/settings.h"
 #include "core/status.h"
-
-const TerrainSet* (*g_questTerrainLookup)(int questIndex) = nullptr;
+#include "game/quests.h"
 
 namespace {
 const TerrainSet kDefaultSet = {1, {0, 1, 0}};
@@ -40,12 +39,20 @@ void DrawLayer(int texture, float r, float g, float b, float a, int tiles) {
 
 // The terrain of a quest, when the quest table knows it.
 bool RenderQuestTerrain(int questIndex) {
-    const TerrainSet* set = g_questTerrainLookup ? g_questTerrainLookup(questIndex) : nullptr;
-    if (!set) return false;
-    TERRAIN_RenderLayers(set);
+    TerrainSet set;
+    if (!TERRAIN_QuestSet(questIndex, &set)) return false;
+    TERRAIN_RenderLayers(&set);
     return true;
 }
 } // namespace
+
+bool TERRAIN_QuestSet(int questIndex, TerrainSet* out) {
+    if (questIndex < 0 || questIndex >= QUEST_COUNT) return false;
+    const QuestRecord& q = g_questTable[questIndex];
+    if (!q.name) return false;
+    *out = TerrainSet{q.tier, {q.terrainLayers[0], q.terrainLayers[1], q.terrainLayers[2]}};
+    return true;
+}
 
 void TERRAIN_Generate() {
     const int q = g_questsCompleted;

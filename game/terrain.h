@@ -10,10 +10,9 @@ struct TerrainSet {
     int layers[3];
 };
 
-// The quest table supplies the terrain set of a quest index (0..39); until
-// it is installed, quest terrains fall back to the default set.
-extern const TerrainSet* (*g_questTerrainLookup)(int questIndex);
-
+// The terrain set of quest index 0..39 from the quest table; false when that
+// quest is not defined.
+bool TERRAIN_QuestSet(int questIndex, TerrainSet* out);
 // Chooses and renders the terrain of a new game.
 void TERRAIN_Generate();
 // Renders a terrain set into the ground texture (safe mode: switches the

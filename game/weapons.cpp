@@ -5,6 +5,7 @@
 #include "core/snd_samples.h"
 #include "core/status.h"
 #include "formats/game_mode.h"
+#include "game/hud_data.h"
 #include "game/perks.h"
 #include "game/player.h"
 #include "game/quest_unlocks.h"
@@ -12,7 +13,6 @@
 #include <cstdio>
 
 WeaponDef g_weapons[WEAPON_TABLE_SIZE];
-WeaponHooks g_weaponHooks = {};
 
 namespace {
 
@@ -38,10 +38,6 @@ void Define(int32_t id, const char* name, int32_t ammoClass, int32_t clip, float
     w.damageScale = damage;
 }
 
-bool ClipAndReloadHook(int32_t id, int32_t* clipSize, float* reloadTime) {
-    return WEAPON_GetClipAndReload(id, clipSize, reloadTime);
-}
-
 // The rows exist from program start, before the game data is built.
 const bool kTableConstructed = (WEAPON_ClearTable(), true);
 
@@ -60,7 +56,6 @@ void WEAPON_ClearTable() {
 }
 
 void WEAPON_InitTable() {
-    g_playerHooks.weaponClipAndReload = &ClipAndReloadHook;
     // clang-format off
     //     id  name                    class clip  interval     reload spread  fire sound               n  reload sound             flags speed damage
     Define(1,  "Pistol",                  0, 12,  0.7117f,     1.2f,  0.22f,  sfx_pistol_fire,         1, sfx_pistol_reload,        5, 55,  4.1f);
@@ -148,7 +143,7 @@ void WEAPON_GiveToPlayer(int32_t player, int32_t id) {
     slot.ammo = slot.clipSize;
     slot.shotCooldown = 0;
     slot.reloadLeft = 0;
-    if (g_weaponHooks.startPickupFlash) g_weaponHooks.startPickupFlash(player);
+    g_weaponPickupFlash[player] = 2.0f;
     SFX_PlaySampleAt(g_weapons[id].reloadSound, p.actor.pos, 1.0f);
 }
 

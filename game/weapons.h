@@ -52,18 +52,10 @@ struct WeaponDef {
 
 extern WeaponDef g_weapons[WEAPON_TABLE_SIZE];
 
-// Where giving a weapon reaches the HUD, which another module owns.
-struct WeaponHooks {
-    // Starts the weapon pick-up flash of a player (0 or 1).
-    void (*startPickupFlash)(int32_t player);
-};
-extern WeaponHooks g_weaponHooks;
-
 // Every row back to the neutral "Unknown" weapon.
 void WEAPON_ClearTable();
 // Writes the defined rows. Sample ids are read now, so the rows written
 // before the sounds are loaded are rewritten by the next game start.
-// Also gives the player reset its way to the Pistol's clip and reload time.
 void WEAPON_InitTable();
 // Recomputes every available flag from the progress counters and game mode.
 void WEAPON_UpdateAvailability();

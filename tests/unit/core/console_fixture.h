@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/console.h"
-#include "core/game_commands.h"
+#include "app/game_commands.h"
 #include "core/globals.h"
 #include "unit/core/fake_engine.h"
 
@@ -45,7 +45,6 @@ class ConsoleTest : public ::testing::Test {
         CON_ResetInput();
         CON_SetDebugSink(CaptureDebug);
         g_debugOut.clear();
-        g_gameCommandHooks = {};
         savedEngine_ = g_engine;
         g_engine = &engine;
         g_screenWidth = 800;
@@ -55,7 +54,6 @@ class ConsoleTest : public ::testing::Test {
         CON_RunMainThreadQueue();
         CON_SetDebugSink(nullptr);
         g_engine = savedEngine_;
-        g_gameCommandHooks = {};
     }
     // Runs lines and returns the log entries they added.
     std::vector<std::string> Run(std::initializer_list<const char*> lines) {

@@ -1,7 +1,10 @@
 // The game's console commands and core variables.
 #include "unit/core/console_fixture.h"
 
+#include "core/scores.h"
 #include "core/settings.h"
+#include "core/snd_sound.h"
+#include "core/textures.h"
 #include "support/null_env.h"
 
 #include <chrono>
@@ -125,30 +128,45 @@ TEST_F(ConsoleGameTest, ResourceArchiveMustExist) {
     fs::remove_all(dir);
 }
 
-TEST_F(ConsoleGameTest, CommandsReachTheirSubsystems) {
-    static std::vector<std::string> calls;
-    calls.clear();
-    g_gameCommandHooks.loadTextureAs = [](const char* name, const char* path) {
+// Records the engine work the commands ask for.
+struct CommandEngine : FakeEngine {
+    std::vector<std::string> calls;
+    bool LoadTexture(const char* name, const char* path) override {
         calls.push_back(std::string("tex ") + name + " " + path);
-        return 3;
-    };
-    g_gameCommandHooks.loadTune = [](const char* path) {
-        calls.push_back(std::string("tune ") + path);
-        return std::string(path) == "music\\bad.ogg" ? -1 : 4;
-    };
-    g_gameCommandHooks.addGameTune = [](int id) { calls.push_back("add " + std::to_string(id)); };
-    g_gameCommandHooks.generateTerrain = [] { calls.push_back("terrain"); };
-    g_gameCommandHooks.currentScoreTimeMs = [] { return int32_t(12999); };
+        return true;
+    }
+    bool SetRenderTarget(int target) override {
+        if (target == kGround) calls.push_back("terrain");
+        return true;
+    }
+    static constexpr int kGround = 7;
+};
+
+TEST_F(ConsoleGameTest, CommandsReachTheirSubsystems) {
+    CommandEngine commandEngine;
+    g_engine = &commandEngine;
+    SFX_ResetState();
+    g_safeMode = false;
+    const int savedGround = g_groundTexture;
+    g_groundTexture = CommandEngine::kGround;
+    g_currentScore.timeMs = 12999;
     g_config.soundFreqAdjust = 1;
 
     Lines log =
         Run({"loadtexture ter\\a.jpg", "snd_addGameTune x.ogg", "snd_addGameTune bad.ogg",
              "generateterrain extra", "telltimesurvived extra", "sndfreqadjustment", "sndfreqadjustment x"});
-    EXPECT_EQ(calls, (Lines{"tex ter\\a.jpg ter\\a.jpg", "tune music\\x.ogg", "add 4", "tune music\\bad.ogg",
-                            "terrain"}));
-    EXPECT_EQ(log, (Lines{"Survived: 12 seconds.\n", "Sound frequency adjustment is now disabled.\n",
+    EXPECT_EQ(commandEngine.calls, (Lines{"tex ter\\a.jpg ter\\a.jpg", "terrain"}));
+    // The tune loader is reached with the path under music (no such file here;
+    // adding loaded tunes is the music tests' part).
+    EXPECT_EQ(log, (Lines{"SFX Tune 0 <- 'music\\x.ogg' FAILED\n", "SFX Tune 0 <- 'music\\bad.ogg' FAILED\n",
+                          "Survived: 12 seconds.\n", "Sound frequency adjustment is now disabled.\n",
                           "Sound frequency adjustment is now enabled.\n"}));
     EXPECT_EQ(g_config.soundFreqAdjust, 1);
+
+    SFX_ResetState();
+    g_currentScore.timeMs = 0;
+    g_groundTexture = savedGround;
+    g_engine = &engine;
 }
 
 TEST_F(ConsoleGameTest, AutoexecSettingVerboseTakesEffect) {

@@ -2,6 +2,9 @@
 // lines: nothing lost, nothing raced, engine commands kept on the main thread.
 #include "unit/core/console_fixture.h"
 
+#include "core/snd_sound.h"
+#include "core/textures.h"
+
 #include <atomic>
 #include <cstring>
 #include <filesystem>
@@ -19,14 +22,62 @@ namespace {
 std::mutex g_callLock;
 std::vector<std::pair<std::string, std::thread::id>> g_calls;
 
-void Record(const std::string& what) {
+void RecordCall(const std::string& what) {
     std::lock_guard<std::mutex> g(g_callLock);
     g_calls.push_back({what, std::this_thread::get_id()});
+}
+
+// Records, with the calling thread, the engine work the commands ask for.
+struct ThreadEngine : FakeEngine {
+    static constexpr int kGround = 7;
+    bool LoadTexture(const char* name, const char*) override {
+        RecordCall(std::string("tex ") + name);
+        return true;
+    }
+    bool SetRenderTarget(int target) override {
+        if (target == kGround) RecordCall("terrain");
+        return true;
+    }
+};
+
+// Points the engine, the ground and the sound at the test, and back.
+struct CommandWorld {
+    explicit CommandWorld(ThreadEngine* e) : savedEngine(g_engine), savedGround(g_groundTexture) {
+        g_engine = e;
+        g_groundTexture = ThreadEngine::kGround;
+        g_safeMode = false;
+        SFX_ResetState();
+    }
+    ~CommandWorld() {
+        SFX_ResetState();
+        g_groundTexture = savedGround;
+        g_engine = savedEngine;
+    }
+    EngineInterface* savedEngine;
+    int savedGround;
+};
+
+// The settings the resource-archive and gamma commands made, in order (the
+// terrain's render settings left out).
+std::vector<int> CommandSettings(const FakeEngine& e) {
+    std::vector<int> ids;
+    for (const auto& [id, value] : e.configLog)
+        if (id == ECFG_RESOURCE_ARCHIVE || id == ECFG_GAMMA) ids.push_back(id);
+    return ids;
+}
+
+size_t GammaSets(const FakeEngine& e) {
+    size_t n = 0;
+    for (int id : CommandSettings(e))
+        n += id == ECFG_GAMMA;
+    return n;
 }
 
 } // namespace
 
 TEST_F(ConsoleTest, WorkersPrintAndRunScriptsWhileMainExecutes) {
+    ThreadEngine threadEngine;
+    CommandWorld world(&threadEngine);
     CON_RegisterGameCommands();
     fs::path dir = fs::temp_directory_path() / ("con_threads_" + std::to_string(getpid()));
     fs::remove_all(dir);
@@ -42,16 +93,6 @@ TEST_F(ConsoleTest, WorkersPrintAndRunScriptsWhileMainExecutes) {
     std::string scriptPath = (dir / "music" / "tunes.txt").string();
 
     g_calls.clear();
-    g_gameCommandHooks.loadTune = [](const char* path) {
-        Record(std::string("tune ") + path);
-        return 1;
-    };
-    g_gameCommandHooks.addGameTune = [](int) {};
-    g_gameCommandHooks.loadTextureAs = [](const char* name, const char*) {
-        Record(std::string("tex ") + name);
-        return 0;
-    };
-    g_gameCommandHooks.generateTerrain = [] { Record("terrain"); };
 
     constexpr int kPrints = 1200;
     std::atomic<int> done{0};
@@ -101,28 +142,35 @@ TEST_F(ConsoleTest, WorkersPrintAndRunScriptsWhileMainExecutes) {
     EXPECT_EQ(next["scores"], kPrints);
     EXPECT_EQ(mainSeen, mainLines);
 
-    // Tunes load on the loader thread; engine work waited for the main thread.
-    int tunes = 0, terrains = 0;
-    std::set<std::string> textures; // the queued handlers kept their arguments
-    for (const auto& [what, id] : g_calls) {
-        if (what.rfind("tune ", 0) == 0) {
-            EXPECT_NE(id, std::this_thread::get_id());
+    // Tunes load on the loader thread, inside its exec: all before its next line.
+    int tunes = 0;
+    bool loaderWentOn = false;
+    const std::string afterExec = "loader " + std::to_string(kPrints / 2 + 1) + "\n";
+    for (const std::string& e : log) {
+        if (e == afterExec) loaderWentOn = true;
+        if (e.rfind("SFX Tune ", 0) == 0) {
+            EXPECT_FALSE(loaderWentOn) << e;
             tunes++;
-        } else {
-            EXPECT_EQ(id, std::this_thread::get_id()) << what;
-            if (what == "terrain")
-                terrains++;
-            else
-                textures.insert(what);
         }
     }
     EXPECT_EQ(tunes, 50);
+
+    // Engine work waited for the main thread.
+    int terrains = 0;
+    std::set<std::string> textures; // the queued handlers kept their arguments
+    for (const auto& [what, id] : g_calls) {
+        EXPECT_EQ(id, std::this_thread::get_id()) << what;
+        if (what == "terrain")
+            terrains++;
+        else
+            textures.insert(what);
+    }
     EXPECT_EQ(textures.size(), 50u);
     EXPECT_EQ(textures.count("tex tex0"), 1u);
     EXPECT_EQ(textures.count("tex tex49"), 1u);
     EXPECT_EQ(terrains, 50);
-    EXPECT_FLOAT_EQ(engine.config[ECFG_GAMMA].x.f, 2.0f);
-    EXPECT_EQ(engine.configLog.size(), 50u);
+    EXPECT_FLOAT_EQ(threadEngine.config[ECFG_GAMMA].x.f, 2.0f);
+    EXPECT_EQ(GammaSets(threadEngine), 50u);
 
     // The file written last holds complete entries, oldest first.
     ASSERT_TRUE(CON_WriteLogFile(g_console, "console.log"));
@@ -138,15 +186,12 @@ TEST_F(ConsoleTest, WorkersPrintAndRunScriptsWhileMainExecutes) {
 }
 
 TEST_F(ConsoleTest, EngineCommandsFromAWorkerRunOnTheMainThreadsNextFrame) {
+    ThreadEngine threadEngine;
+    CommandWorld world(&threadEngine);
     CON_RegisterGameCommands();
     fs::path paq = fs::temp_directory_path() / ("con_worker_" + std::to_string(getpid()) + ".paq");
     std::ofstream(paq) << "x";
     g_calls.clear();
-    g_gameCommandHooks.loadTextureAs = [](const char* name, const char*) {
-        Record(std::string("tex ") + name);
-        return 0;
-    };
-    g_gameCommandHooks.generateTerrain = [] { Record("terrain"); };
     g_quitRequested = false;
 
     size_t mark = Log().size();
@@ -160,7 +205,7 @@ TEST_F(ConsoleTest, EngineCommandsFromAWorkerRunOnTheMainThreadsNextFrame) {
     worker.join();
     // Nothing reached the engine, the hooks or the log from the worker.
     EXPECT_TRUE(g_calls.empty());
-    EXPECT_TRUE(engine.configLog.empty());
+    EXPECT_TRUE(threadEngine.configLog.empty());
     EXPECT_TRUE(contest::LogSince(mark).empty());
     EXPECT_FALSE(g_quitRequested);
 
@@ -168,9 +213,7 @@ TEST_F(ConsoleTest, EngineCommandsFromAWorkerRunOnTheMainThreadsNextFrame) {
     const auto me = std::this_thread::get_id();
     EXPECT_EQ(g_calls,
               (std::vector<std::pair<std::string, std::thread::id>>{{"tex a.jpg", me}, {"terrain", me}}));
-    ASSERT_EQ(engine.configLog.size(), 2u);
-    EXPECT_EQ(engine.configLog[0].first, ECFG_RESOURCE_ARCHIVE);
-    EXPECT_EQ(engine.configLog[1].first, ECFG_GAMMA);
+    EXPECT_EQ(CommandSettings(threadEngine), (std::vector<int>{ECFG_RESOURCE_ARCHIVE, ECFG_GAMMA}));
     EXPECT_EQ(contest::LogSince(mark),
               (std::vector<std::string>{"Set resource paq to '" + paq.string() + "'\n",
                                         "Gamma ramp regenerated and multiplied with 3.000000\n",

@@ -3,13 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "core/console.h"
-#include "core/frame.h"
+#include "app/frame.h"
 #include "core/globals.h"
 #include "core/rand.h"
 #include "core/settings.h"
 #include "core/status.h"
 #include "frontend/panels.h"
 #include "frontend/states.h"
+#include "game/perks.h"
+#include "game/player.h"
 #include "support/temp_files.h"
 #include "unit/core/fake_engine.h"
 
@@ -26,6 +28,7 @@ struct FrameEngine : FakeEngine {
     float stickZ = 0, stickRz = 0;
     std::set<int> buttonsDown;
     std::vector<float> fills; // alpha of each FillScreen
+    bool loseFocusOnFill = false;
     std::vector<std::string> screenshots;
 
     float GetFrameTime() override { return frameTime; }
@@ -35,7 +38,10 @@ struct FrameEngine : FakeEngine {
         return code == INPUT_CODE_JOY_Z ? stickZ : code == INPUT_CODE_JOY_RZ ? stickRz : 0.0f;
     }
     bool IsMouseButtonDown(int b) override { return buttonsDown.count(b) > 0; }
-    void FillScreen(float, float, float, float a) override { fills.push_back(a); }
+    void FillScreen(float, float, float, float a) override {
+        fills.push_back(a);
+        if (loseFocusOnFill) g_suspended = true;
+    }
     bool SaveScreenshot(const char* path) override {
         screenshots.push_back(path);
         return true;
@@ -56,12 +62,10 @@ class FrameTest : public ::testing::Test {
         engine = FrameEngine();
         CON_Reset(g_console);
         CON_SetOpen(g_console, false);
-        for (int s = 0; s < 32; ++s)
-            GAME_SetStateFrame(s, nullptr);
         MENU_InitPanelRecords();
         MENU_ResetStateMachine();
         GAME_ResetFrame();
-        GAME_SetReflexBoostedQuery(nullptr);
+        g_players[0].perkCounts[PERK_REFLEX_BOOSTED] = 0;
         g_config = ConfigBlock{};
         g_config.screenWidth = 800;
         g_config.screenHeight = 600;
@@ -88,9 +92,7 @@ class FrameTest : public ::testing::Test {
         g_engine = saved;
         g_basePath[0] = '\0';
         g_modRunning = g_suspended = g_quitRequested = false;
-        for (int s = 0; s < 32; ++s)
-            GAME_SetStateFrame(s, nullptr);
-        GAME_SetReflexBoostedQuery(nullptr);
+        g_players[0].perkCounts[PERK_REFLEX_BOOSTED] = 0;
     }
     // A game in progress in the given state.
     void InGame(int state) {
@@ -103,10 +105,6 @@ class FrameTest : public ::testing::Test {
     FrameEngine engine;
     EngineInterface* saved = nullptr;
 };
-
-bool ReflexOwned() {
-    return true;
-}
 
 TEST_F(FrameTest, ClocksAndPlayStatistics) {
     struct Case {
@@ -130,7 +128,7 @@ TEST_F(FrameTest, ClocksAndPlayStatistics) {
         InGame(STATE_PLAYING);
         g_config.gameMode = c.mode;
         CON_SetOpen(g_console, c.consoleOpen);
-        if (c.reflex) GAME_SetReflexBoostedQuery(&ReflexOwned);
+        if (c.reflex) g_players[0].perkCounts[PERK_REFLEX_BOOSTED] = 1;
         g_frameMs = 7; // the previous frame's milliseconds
         engine.frameTime = 0.0625f;
         EXPECT_TRUE(GAME_Frame()) << c.what;
@@ -217,39 +215,31 @@ TEST_F(FrameTest, SuspendedFrameOnlyRestores) {
     EXPECT_TRUE(engine.pressQueries.empty()) << "no key was looked at";
 }
 
-int g_modFrames = 0;
-void CountModFrame() {
-    ++g_modFrames;
-}
-void PlayFrameLosingFocus() {
-    g_suspended = true;
-}
-void MenuFrameLosingFocus() {
-    g_suspended = true;
-}
-
 TEST_F(FrameTest, DispatchAndFocusLostDuringTheFrame) {
-    // A running mod's frame replaces the state's frame, whatever the state.
-    GAME_SetStateFrame(STATE_MOD_RUNNING, &CountModFrame);
-    g_modFrames = 0;
+    // A running mod's frame replaces the state's frame, whatever the state:
+    // with no mod launched it asks for the mods menu (which the transition
+    // driver may already have entered).
+    auto modsMenuAsked = [] { return g_requestedState == STATE_MODS_MENU || g_gameState == STATE_MODS_MENU; };
     g_modRunning = true;
     GAME_Frame();
-    EXPECT_EQ(g_modFrames, 1);
+    EXPECT_TRUE(modsMenuAsked());
+    Reset();
     g_modRunning = false;
     GAME_Frame();
-    EXPECT_EQ(g_modFrames, 1);
+    EXPECT_FALSE(modsMenuAsked());
 
-    // Only the play frame cuts the frame short when the window went away:
-    // the rest of the frame draws one random number.
+    // Only the play frame cuts the frame short when the window went away
+    // (here while the frame fills the screen): the rest of the frame draws
+    // one random number.
     struct Case {
         int state;
-        void (*frame)();
         bool goesOn;
-    } cases[] = {{STATE_PLAYING, &PlayFrameLosingFocus, false}, {STATE_OPTIONS, &MenuFrameLosingFocus, true}};
+    } cases[] = {{STATE_PLAYING, false}, {STATE_OPTIONS, true}};
     for (const Case& c : cases) {
+        Reset();
+        engine.loseFocusOnFill = true;
         g_suspended = false;
         g_gameState = c.state;
-        GAME_SetStateFrame(c.state, c.frame);
         CRT_Srand(99);
         EXPECT_TRUE(GAME_Frame());
         EXPECT_EQ(CRT_MainRandState().state != 99u, c.goesOn) << c.state;

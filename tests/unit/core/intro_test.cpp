@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "core/console.h"
-#include "core/frame.h"
+#include "app/frame.h"
 #include "core/game_commands.h"
 #include "core/globals.h"
-#include "core/intro.h"
+#include "app/intro.h"
 #include "core/settings.h"
 #include "frontend/panels.h"
 #include "frontend/state_setup.h"
@@ -35,6 +35,12 @@ struct IntroEngine : FakeEngine {
     };
     std::vector<Quad> quads;
     bool leftButton = false;
+    int groundRenders = 0; // clears in the ground's base colour: a terrain made
+
+    bool Clear(float r, float g, float b, float) override {
+        if (r == 63.0f / 255.0f && g == 56.0f / 255.0f && b == 25.0f / 255.0f) ++groundRenders;
+        return true;
+    }
 
     float GetFrameTime() override { return 0.1f; }
     bool IsMouseButtonDown(int button) override { return button == 0 && leftButton; }
@@ -68,15 +74,6 @@ struct IntroEngine : FakeEngine {
     }
 };
 
-int g_resets = 0;
-void CountReset() {
-    ++g_resets;
-}
-int g_terrains = 0;
-void CountTerrain() {
-    ++g_terrains;
-}
-
 class IntroTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -98,18 +95,11 @@ class IntroTest : public ::testing::Test {
         g_screenWidth = 800;
         g_screenHeight = 600;
         g_gameState = STATE_NONE;
-        g_stateHooks = StateHooks{};
-        g_stateHooks.gameReset = &CountReset;
-        g_resets = 0;
-        g_gameCommandHooks.generateTerrain = &CountTerrain;
-        g_terrains = 0;
     }
     void TearDown() override {
         GAME_ResetIntro();
         g_engine = saved;
         g_basePath[0] = '\0';
-        g_stateHooks = StateHooks{};
-        g_gameCommandHooks.generateTerrain = nullptr;
         g_safeMode = false;
         unsetenv("XDG_CONFIG_HOME");
     }
@@ -147,7 +137,7 @@ class IntroTest : public ::testing::Test {
 TEST_F(IntroTest, StagesLoadTheTexturesInOrderThenSetUpTheDataOnce) {
     engine.missing.insert("ui\\ui_cursor.jaz");
     for (int frame = 0; frame < 10; ++frame) {
-        EXPECT_EQ(g_resets, 0) << "before stage 9, frame " << frame;
+        EXPECT_EQ(engine.groundRenders, 0) << "before stage 9, frame " << frame;
         ASSERT_TRUE(GAME_IntroFrame());
     }
     const std::vector<std::string> expected = {
@@ -204,14 +194,13 @@ TEST_F(IntroTest, StagesLoadTheTexturesInOrderThenSetUpTheDataOnce) {
 
     // The data set-up ran once, with the menu entered, the archive dropped and
     // a first world made.
-    EXPECT_EQ(g_resets, 1);
-    EXPECT_EQ(g_terrains, 1);
+    EXPECT_EQ(engine.groundRenders, 1);
     EXPECT_TRUE(g_stateSettled);
     EXPECT_STREQ(static_cast<const char*>(engine.config[ECFG_RESOURCE_ARCHIVE].ptr), "");
     size_t loads = engine.loads.size();
     for (int frame = 0; frame < 20; ++frame)
         GAME_IntroFrame();
-    EXPECT_EQ(g_resets, 1);
+    EXPECT_EQ(engine.groundRenders, 1);
     EXPECT_EQ(engine.loads.size(), loads);
 
     std::string log;

@@ -2,7 +2,7 @@
 // scripted front-end engine, and the console log since the test began.
 #pragma once
 #include "core/console.h"
-#include "core/frame.h"
+#include "app/frame.h"
 #include "core/mods.h"
 #include "frontend/mods_menu.h"
 #include "frontend/state_setup.h"
@@ -59,9 +59,6 @@ class ModsTest : public UiTest {
     }
     void TearDown() override {
         VMOD_ResetHost();
-        GAME_SetStateFrame(STATE_MOD_RUNNING, nullptr);
-        g_stateHooks.anyModsPresent = nullptr;
-        g_stateHooks.screenContent[STATE_MODS_MENU] = nullptr;
         if (savedCwd[0]) {
             EXPECT_EQ(chdir(savedCwd), 0);
         }

@@ -30,11 +30,6 @@ class ModHostTest : public ModsTest {
     void OnModsMenu() {
         MENU_EnterState(STATE_MODS_MENU);
         g_stateSettled = true;
-        GAME_SetStateFrame(STATE_MODS_MENU, &MENU_UpdateStateTransition);
-    }
-    void TearDown() override {
-        GAME_SetStateFrame(STATE_MODS_MENU, nullptr);
-        ModsTest::TearDown();
     }
     VMOD_HostApi* host = VMOD_GetHost();
 };

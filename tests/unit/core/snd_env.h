@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/console.h"
-#include "core/game_commands.h"
+#include "app/game_commands.h"
 #include "core/globals.h"
 #include "core/rand.h"
 #include "core/settings.h"
@@ -45,7 +45,6 @@ class SoundEnv : public ::testing::Test {
         g_debugText.clear();
         CON_RegisterCoreVars();
         CON_RegisterGameCommands();
-        SFX_InstallCommandHooks();
         SFX_ResetState();
         ConfigBlock_SetDefaults(g_config);
         g_suspended = false;
@@ -58,7 +57,6 @@ class SoundEnv : public ::testing::Test {
         plat::AudioSetFaults(0);
         EXPECT_EQ(plat::AudioBufferCount(), 0);
         CON_SetDebugSink(nullptr);
-        g_gameCommandHooks = GameCommandHooks{};
         std::filesystem::current_path(old_);
         std::filesystem::remove_all(dir_);
         g_basePath[0] = 0;

@@ -3,7 +3,7 @@
 #include "core/console.h"
 #include "core/globals.h"
 #include "core/settings.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "engine/eng_texture.h"
 #include "support/null_env.h"
 #include "support/temp_files.h"

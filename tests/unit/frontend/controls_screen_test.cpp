@@ -1,6 +1,6 @@
 #include "core/game_commands.h"
 #include "frontend/controls_screen.h"
-#include "frontend/input_names.h"
+#include "core/input_names.h"
 #include "frontend/state_setup.h"
 #include "frontend/states.h"
 #include "frontend/ui_elements.h"
@@ -87,7 +87,6 @@ class ControlsTest : public UiTest {
 };
 
 TEST_F(ControlsTest, RegisteredBeforeThePanelsAreBuilt) {
-    g_stateHooks.screenContent[STATE_CONTROLS] = nullptr;
     MENU_InitControlsScreen();
     UI_InitElementArrays();
     UI_LoadMenuElements();

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "frontend/input_names.h"
+#include "core/input_names.h"
 
 #include <climits>
 #include <cstring>

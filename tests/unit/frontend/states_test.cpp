@@ -15,11 +15,6 @@
 
 namespace {
 
-int g_resets = 0;
-void CountReset() {
-    ++g_resets;
-}
-
 class StatesTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -32,9 +27,6 @@ class StatesTest : public ::testing::Test {
         ASSERT_NE(g_engine, nullptr);
         MENU_InitPanelRecords();
         MENU_ResetStateMachine();
-        g_stateHooks = StateHooks{};
-        g_stateHooks.gameReset = &CountReset;
-        g_resets = 0;
         g_status = StatusBlock{};
         g_config.gameMode = 1;
         g_config.playerCount = 2;
@@ -126,7 +118,6 @@ TEST_F(StatesTest, PlayingResetsOnlyWhenNoGameIsRunning) {
     EXPECT_EQ(g_gameState, STATE_PLAYING);
     EXPECT_TRUE(g_gameRunning);
     EXPECT_TRUE(g_gameJustStarted);
-    EXPECT_EQ(g_resets, 1);
     EXPECT_EQ(g_status.survivalStarts, 1);
     Frames(100);
     EXPECT_EQ(g_menuClock, 500); // the timing panel's landing time
@@ -137,7 +128,6 @@ TEST_F(StatesTest, PlayingResetsOnlyWhenNoGameIsRunning) {
     MENU_RequestState(STATE_PLAYING);
     Frames(40);
     EXPECT_EQ(g_gameState, STATE_PLAYING);
-    EXPECT_EQ(g_resets, 1);
     EXPECT_EQ(g_status.survivalStarts, 1);
     EXPECT_FALSE(g_gameJustStarted);
 }

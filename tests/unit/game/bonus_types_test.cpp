@@ -82,24 +82,23 @@ TEST_F(BonusTypesTest, WeightsOfTheTypes) {
 
 TEST_F(BonusTypesTest, RunningEffectsRefuseTheirType) {
     BONUS_EnableAll();
-    static bool chain, fireBullets;
-    static float freeze;
-    chain = fireBullets = false;
-    freeze = 0;
-    g_bonusTypeHooks.shockChainRunning = [] { return chain; };
-    g_bonusTypeHooks.untakenFireBulletsOnGround = [] { return fireBullets; };
-    g_bonusTypeHooks.freezeTimer = [] { return freeze; };
 
     struct {
         const char* what;
         void (*set)(bool on);
         int32_t refused;
     } cases[] = {
-        {"freeze", [](bool on) { freeze = on ? 2.5f : 0; }, BT_FREEZE},
+        {"freeze", [](bool on) { g_freezeTimer = on ? 2.5f : 0; }, BT_FREEZE},
         {"shield of player 0", [](bool on) { g_players[0].shieldTimer = on ? 1.0f : 0; }, BT_SHIELD},
         {"shield of player 1", [](bool on) { g_players[1].shieldTimer = on ? 1.0f : 0; }, BT_SHIELD},
-        {"shock chain", [](bool on) { chain = on; }, BT_SHOCK_CHAIN},
-        {"fire bullets on the ground", [](bool on) { fireBullets = on; }, BT_WEAPON},
+        {"shock chain", [](bool on) { shockChainLinks = on ? 12 : 0; }, BT_SHOCK_CHAIN},
+        {"fire bullets on the ground",
+         [](bool on) {
+             g_bonuses[5] = Bonus{};
+             g_bonuses[5].type = BT_FIRE_BULLETS;
+             g_bonuses[5].picked = on ? 0 : 1; // a taken one fading out does not count
+         },
+         BT_WEAPON},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

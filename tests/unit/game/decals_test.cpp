@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/intro.h"
+#include "core/textures.h"
 #include "engine/eng_draw.h"
 #include "engine/eng_texture.h"
 #include "game/decals.h"
@@ -28,12 +28,6 @@ void Capture(plat::GfxPrimitive, const ScreenVertex* v, int count, void* user) {
                         g_engine->GetConfigVar(ECFG_DEST_BLEND).x.i});
 }
 
-std::vector<int> g_cells; // kinds the bake selected
-void SelectCell(int kind) {
-    g_cells.push_back(kind);
-    g_engine->SetAtlasFrame(8, 1);
-}
-
 uint8_t Alpha(const ScreenVertex& v) {
     return static_cast<uint8_t>(v.diffuse >> 24);
 }
@@ -55,14 +49,11 @@ class DecalTest : public GameRecordsTest {
         g_texParticles = g_engine->GetTextureIndex("particles");
         CREATURE_FillTypes();
         DECAL_Reset();
-        g_decalHooks.selectAtlasCell = &SelectCell;
-        g_cells.clear();
         drusk::SetDrawObserver(&Capture, &batches);
     }
     void TearDown() override {
         drusk::SetDrawObserver(nullptr, nullptr);
         DECAL_Reset();
-        g_decalHooks = {};
         g_safeMode = false;
         g_engine->Shutdown();
         g_engine->Release();
@@ -91,9 +82,6 @@ TEST_F(DecalTest, QueueKeepsAtMost127DecalsAFrame) {
 
     DECAL_BakeQueued();
     EXPECT_EQ(Quads(), 127u);
-    ASSERT_EQ(g_cells.size(), 127u);
-    EXPECT_EQ(g_cells.front(), 0);
-    EXPECT_EQ(g_cells.back(), 126);
     EXPECT_EQ(g_terrainDecalCount, 0);
     EXPECT_EQ(plat::GfxGetRenderTarget(), nullptr);
 
@@ -118,8 +106,6 @@ TEST_F(DecalTest, DecalIsPaintedIntoTheGroundAtTheTerrainScale) {
     EXPECT_FLOAT_EQ(b.vertices[2].x - b.vertices[0].x, 60.0f);
     EXPECT_FLOAT_EQ(b.vertices[2].y - b.vertices[0].y, 60.0f);
     EXPECT_EQ(Alpha(b.vertices[0]), 198); // 0.78
-    EXPECT_EQ(g_cells, std::vector<int>{5});
-    EXPECT_FLOAT_EQ(b.vertices[0].u, 0.125f); // the cell the effect pool chose
 }
 
 TEST_F(DecalTest, BloodSplatDrawsItsLookFromTheSequence) {

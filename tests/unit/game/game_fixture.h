@@ -13,6 +13,7 @@
 #include "core/settings.h"
 #include "game/creature.h"
 #include "game/player.h"
+#include "game/weapons.h"
 #include "unit/core/console_fixture.h"
 
 class GameRecordsTest : public ::testing::Test {
@@ -23,12 +24,11 @@ class GameRecordsTest : public ::testing::Test {
         CFG_ResetState();
         CREATURE_InitTables();
         PLAYER_InitArray();
-        g_playerHooks = {};
         g_worldWidth = g_worldHeight = 1024;
         CRT_Srand(1234);
     }
     void TearDown() override {
-        g_playerHooks = {};
+        WEAPON_ClearTable();
         CFG_ResetState();
     }
 

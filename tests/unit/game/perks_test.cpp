@@ -1,5 +1,7 @@
 #include "unit/game/tables_fixture.h"
 
+#include "app/frame.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -141,7 +143,7 @@ TEST_F(PerksTest, ParentalLockRenamesBloodyMess) {
 }
 
 TEST_F(PerksTest, AvailabilityGrowsWithCompletedQuests) {
-    g_questUnlockLookup = &FewQuests; // weapons 2, 3, perk 28, weapon 8, perk 29
+    DefineFewQuests();
     PERK_InitTable();
     EXPECT_EQ(AvailablePerks(), Range(1, 27));
     struct {
@@ -157,11 +159,9 @@ TEST_F(PerksTest, AvailabilityGrowsWithCompletedQuests) {
     }
 
     // An unlock of AntiPerk, or of an id outside the perks, adds nothing.
-    g_questUnlockLookup = [](int32_t index, QuestUnlock* out) {
-        const int32_t perks[] = {0, 48, -2, 130, 46};
-        *out = {0, perks[index % 5]};
-        return true;
-    };
+    const int32_t perks[] = {0, 48, -2, 130, 46};
+    for (int i = 0; i < QUEST_COUNT; ++i)
+        DefineQuest(i, 0, perks[i % 5]);
     g_questsCompleted = 40;
     PERK_ResetAvailability();
     EXPECT_EQ(AvailablePerks(), Range(1, 27, {46}));
@@ -229,10 +229,8 @@ TEST_F(PerksTest, PoisonPerksRefusedOnlyInHardcoreQuestTwoTen) {
 }
 
 TEST_F(PerksTest, RandomPickIsAvailableAndAllowed) {
-    g_questUnlockLookup = [](int32_t index, QuestUnlock* out) {
-        *out = {0, 28 + index % 19}; // every quest perk, 28..46
-        return true;
-    };
+    for (int i = 0; i < QUEST_COUNT; ++i)
+        DefineQuest(i, 0, 28 + i % 19); // every quest perk, 28..46
     g_questsCompleted = 40;
     PERK_InitTable();
     g_config.gameMode = GAME_MODE_QUESTS;

@@ -41,12 +41,7 @@ TEST_F(PlayerTest, SettingsFillTheRecordsBindings) {
 }
 
 TEST_F(PlayerTest, ResetAllStartsAGame) {
-    g_playerHooks.weaponClipAndReload = [](int32_t id, int32_t* clip, float* reload) {
-        if (id != 1) return false;
-        *clip = 12;
-        *reload = 1.2f;
-        return true;
-    };
+    WEAPON_InitTable(); // the Pistol: clip 12, reload 1.2 s
     for (Player& p : g_players) {
         p.experience = 5000;
         p.level = 4;

@@ -1,14 +1,17 @@
 // Set-up for the weapon, perk and bonus type table tests: fresh records, a
-// fake engine for text widths, no progress, no quest unlocks and no hooks.
+// fake engine for text widths, no progress, no quests and a quiet world.
 #pragma once
 #include "unit/game/game_fixture.h"
 
-#include "core/frame.h"
 #include "core/status.h"
 #include "game/bonus_types.h"
+#include "game/bonuses.h"
 #include "formats/game_mode.h"
+#include "game/hud_data.h"
 #include "game/perks.h"
+#include "game/projectiles.h"
 #include "game/quest_unlocks.h"
+#include "game/quests.h"
 #include "game/weapons.h"
 #include "unit/core/fake_engine.h"
 
@@ -27,15 +30,10 @@ class TablesTest : public GameRecordsTest {
         g_questTier = g_questNumber = 1;
         g_config.gameMode = GAME_MODE_SURVIVAL;
         g_config.playerCount = 1;
-        g_questUnlockLookup = nullptr;
-        g_weaponHooks = {};
-        g_bonusTypeHooks = {};
+        ClearWorld();
     }
     void TearDown() override {
-        g_questUnlockLookup = nullptr;
-        g_weaponHooks = {};
-        g_bonusTypeHooks = {};
-        GAME_SetReflexBoostedQuery(nullptr);
+        ClearWorld();
         PERK_FreeTable();
         BONUS_FreeTable();
         WEAPON_ClearTable();
@@ -45,11 +43,30 @@ class TablesTest : public GameRecordsTest {
     }
 
     // The first quests of the table and what completing them unlocks.
-    static bool FewQuests(int32_t index, QuestUnlock* out) {
-        static const QuestUnlock kUnlocks[] = {{2, 0}, {3, 0}, {0, 28}, {8, 0}, {0, 29}};
-        if (index < 0 || index >= 5) return false;
-        *out = kUnlocks[index];
-        return true;
+    // The quest table, the ground bonuses and the running effects the tables
+    // read, as at program start.
+    static void ClearWorld() {
+        for (QuestRecord& q : g_questTable)
+            q = QuestRecord{};
+        for (Bonus& b : g_bonuses)
+            b = Bonus{};
+        g_freezeTimer = 0;
+        shockChainLinks = 0;
+        g_weaponPickupFlash[0] = g_weaponPickupFlash[1] = 0;
+    }
+    // Quest `index` defined, unlocking a weapon or a perk.
+    static void DefineQuest(int index, int32_t weaponId, int32_t perkId) {
+        static char name[] = "Test quest";
+        QuestRecord& q = g_questTable[index];
+        q.name = name;
+        q.unlockWeapon = weaponId;
+        q.unlockPerk = perkId;
+    }
+    // The first five quests: weapons 2, 3, perk 28, weapon 8, perk 29.
+    static void DefineFewQuests() {
+        const QuestUnlock unlocks[] = {{2, 0}, {3, 0}, {0, 28}, {8, 0}, {0, 29}};
+        for (int i = 0; i < 5; ++i)
+            DefineQuest(i, unlocks[i].weaponId, unlocks[i].perkId);
     }
 
     static std::set<int32_t> AvailableWeapons() {

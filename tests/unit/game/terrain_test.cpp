@@ -2,12 +2,13 @@
 
 #include "core/console.h"
 #include "core/globals.h"
-#include "core/intro.h"
+#include "core/textures.h"
 #include "core/rand.h"
 #include "core/settings.h"
 #include "core/status.h"
 #include "engine/eng_draw.h"
 #include "engine/eng_texture.h"
+#include "game/quests.h"
 #include "game/terrain.h"
 #include "platform/plat_gfx.h"
 #include "support/null_env.h"
@@ -19,20 +20,31 @@ namespace {
 
 struct Captured {
     std::vector<ScreenVertex> vertices;
+    std::vector<plat::GfxTexture*> textures; // bound for each batch
 };
 
 void Capture(plat::GfxPrimitive, const ScreenVertex* v, int count, void* user) {
     auto* c = static_cast<Captured*>(user);
     c->vertices.insert(c->vertices.end(), v, v + count);
+    c->textures.push_back(plat::GfxGetTexture(0));
 }
 
-int g_lookups[4];
-int g_lookupCount = 0;
-const TerrainSet kStage2 = {2, {2, 3, 2}};
-const TerrainSet* Lookup(int quest) {
-    if (g_lookupCount < 4) g_lookups[g_lookupCount] = quest;
-    ++g_lookupCount;
-    return &kStage2;
+// Quests 11, 21 and 31 defined, each with its own first terrain layer
+// (quest / 5): 2, 4 and 6; the default set starts with layer 0.
+char g_questName[] = "Stage quest";
+void DefineStageQuests() {
+    for (int quest : {11, 21, 31}) {
+        QuestRecord& q = g_questTable[quest];
+        q.name = g_questName;
+        q.tier = quest / 10 + 1;
+        q.terrainLayers[0] = quest / 5;
+        q.terrainLayers[1] = quest / 5 + 1;
+        q.terrainLayers[2] = quest / 5;
+    }
+}
+void ClearQuests() {
+    for (QuestRecord& q : g_questTable)
+        q = QuestRecord{};
 }
 
 // A seed whose first draws meet the given tests of (rand & 7) == 3.
@@ -57,8 +69,7 @@ class TerrainTest : public ::testing::Test {
         g_questsCompleted = 0;
         g_config.terrainScale = 1.0f;
         g_worldWidth = g_worldHeight = 1024;
-        g_questTerrainLookup = nullptr;
-        g_lookupCount = 0;
+        ClearQuests();
         const char* names[8] = {"t0", "t1", "t2", "t3", "t4", "t5", "t6", "t7"};
         for (int i = 0; i < 8; ++i) {
             ASSERT_TRUE(g_engine->CreateRenderTexture(names[i], 4, 4));
@@ -67,7 +78,7 @@ class TerrainTest : public ::testing::Test {
     }
     void TearDown() override {
         drusk::SetDrawObserver(nullptr, nullptr);
-        g_questTerrainLookup = nullptr;
+        ClearQuests();
         g_safeMode = false;
         g_engine->Shutdown();
         g_engine->Release();
@@ -124,7 +135,7 @@ TEST_F(TerrainTest, HalfResolutionGroundGetsSmallerTiles) {
 
 TEST_F(TerrainTest, QuestProgressSometimesBringsAStageTerrain) {
     MakeGround(1024);
-    g_questTerrainLookup = &Lookup;
+    DefineStageQuests();
     struct Case {
         int completed;
         std::initializer_list<bool> draws;
@@ -142,16 +153,17 @@ TEST_F(TerrainTest, QuestProgressSometimesBringsAStageTerrain) {
     };
     for (const Case& c : cases) {
         g_questsCompleted = c.completed;
-        g_lookupCount = 0;
         uint32_t seed = SeedWhere(c.draws);
         CRT_Srand(seed);
+        Captured captured;
+        drusk::SetDrawObserver(&Capture, &captured);
         TERRAIN_Generate();
-        if (c.lookup < 0) {
-            EXPECT_EQ(g_lookupCount, 0) << c.completed;
-        } else {
-            ASSERT_EQ(g_lookupCount, 1) << c.completed;
-            EXPECT_EQ(g_lookups[0], c.lookup) << c.completed;
-        }
+        drusk::SetDrawObserver(nullptr, nullptr);
+        // The quest's terrain, told by the first layer drawn.
+        const int firstLayer = c.lookup < 0 ? 0 : c.lookup / 5;
+        ASSERT_FALSE(captured.textures.empty()) << c.completed;
+        EXPECT_EQ(captured.textures[0], drusk::GetTextureSlot(g_terrainTextures[firstLayer])->texture)
+            << c.completed;
         RandState expected{seed};
         for (int i = 0; i < c.questDraws + 1700 * 3; ++i)
             RAND_Next(expected);

@@ -103,7 +103,7 @@ TEST_F(WeaponsTest, ClearTableWipesEveryRow) {
 
 TEST_F(WeaponsTest, AvailabilityFollowsProgressAndMode) {
     WEAPON_InitTable();
-    g_questUnlockLookup = &FewQuests; // weapons 2, 3, perk 28, weapon 8, perk 29
+    DefineFewQuests();
     struct {
         int mode, quests, hardcore;
         std::set<int32_t> want;
@@ -126,21 +126,14 @@ TEST_F(WeaponsTest, AvailabilityFollowsProgressAndMode) {
 }
 
 TEST_F(WeaponsTest, AvailabilityReadsAtMostFortyQuestsAndSkipsBadUnlocks) {
-    static std::vector<int32_t> asked;
-    asked.clear();
-    g_questUnlockLookup = [](int32_t index, QuestUnlock* out) {
-        asked.push_back(index);
-        // Weapon 0 (never available) and ids outside the table are ignored.
-        out->weaponId = index == 0 ? 0 : (index == 1 ? 64 : (index == 2 ? -1 : 41));
-        out->perkId = 0;
-        return true;
-    };
+    // Weapon 0 (never available) and ids outside the table are ignored; the
+    // last quest's weapon counts, and nothing is read past it.
+    for (int i = 0; i < QUEST_COUNT; ++i)
+        DefineQuest(i, i == 0 ? 0 : (i == 1 ? 64 : (i == 2 ? -1 : (i == 39 ? 42 : 41))), 0);
     g_config.gameMode = GAME_MODE_QUESTS;
     g_questsCompleted = 55;
     WEAPON_UpdateAvailability();
-    ASSERT_EQ(asked.size(), 40u);
-    EXPECT_EQ(asked.back(), 39);
-    EXPECT_EQ(AvailableWeapons(), (std::set<int32_t>{1, 41}));
+    EXPECT_EQ(AvailableWeapons(), (std::set<int32_t>{1, 41, 42}));
 }
 
 TEST_F(WeaponsTest, RandomPickWithOnlyThePistolReturnsIt) {
@@ -209,11 +202,9 @@ TEST_F(WeaponsTest, GivingAWeaponFillsItsClip) {
         bool ammoManiac;
         float clip;
     } cases[] = {{1, false, 12}, {1, true, 15}, {6, true, 6}, {7, true, 150}, {30, true, 1}, {8, false, 30}};
-    static std::vector<int32_t> flashes;
-    g_weaponHooks.startPickupFlash = [](int32_t player) { flashes.push_back(player); };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "weapon " << c.id << " maniac " << c.ammoManiac);
-        flashes.clear();
+        g_weaponPickupFlash[0] = g_weaponPickupFlash[1] = 0;
         g_players[0].perkCounts[PERK_AMMO_MANIAC] = c.ammoManiac ? 1 : 0;
         const int32_t usesBefore = g_status.weaponUses[c.id];
         Player& p = g_players[1];
@@ -227,7 +218,8 @@ TEST_F(WeaponsTest, GivingAWeaponFillsItsClip) {
         EXPECT_EQ(p.weapon.reloading, 1); // cleared by the next shot, not here
         EXPECT_FLOAT_EQ(p.weapon.reloadDuration, 1.9f);
         EXPECT_EQ(g_status.weaponUses[c.id], usesBefore + 1);
-        EXPECT_EQ(flashes, std::vector<int32_t>{1});
+        EXPECT_EQ(g_weaponPickupFlash[0], 0.0f); // the flash is the receiver's
+        EXPECT_EQ(g_weaponPickupFlash[1], 2.0f);
     }
     // Ammo Maniac is counted on player 0 only.
     g_players[0].perkCounts[PERK_AMMO_MANIAC] = 0;

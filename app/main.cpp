@@ -1,4 +1,4 @@
 // The program's entry point.
-#include "core/startup.h"
+#include "app/startup.h"
 
 int main() { return GAME_Main(); }

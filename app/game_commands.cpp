@@ -1,30 +1,18 @@
-// The game's console commands and the core console variables.
-#include "core/game_commands.h"
+// The game's console commands.
+#include "app/game_commands.h"
 
+#include "core/textures.h"
 #include "core/globals.h"
+#include "core/scores.h"
 #include "core/settings.h"
+#include "core/snd_sound.h"
+#include "game/terrain.h"
 #include "platform/plat_fs.h"
 #include "platform/plat_open.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-ConsoleVar* cv_silentloads;
-ConsoleVar* cv_terrainFilter;
-ConsoleVar* cv_bodiesFade;
-ConsoleVar* cv_uiTransparency;
-ConsoleVar* cv_uiPointFilterPanels;
-ConsoleVar* cv_enableMousePointAndClickMovement;
-ConsoleVar* cv_verbose;
-ConsoleVar* cv_terrainBodiesTransparency;
-ConsoleVar* cv_uiSmallIndicators;
-ConsoleVar* cv_aimEnhancementFade;
-ConsoleVar* cv_friendlyFire;
-ConsoleVar* cv_showFPS;
-ConsoleVar* cv_padAimDistMul;
-
-GameCommandHooks g_gameCommandHooks;
 
 namespace {
 
@@ -55,18 +43,17 @@ void Cmd_snd_addGameTune() {
     if (!OneArgument("snd_addGameTune <tuneName.ogg>\n")) return;
     char path[CON_LINE_MAX];
     snprintf(path, sizeof path, "music\\%s", CON_GetArg(1));
-    if (!g_gameCommandHooks.loadTune) return;
-    int id = g_gameCommandHooks.loadTune(path);
-    if (id >= 0 && g_gameCommandHooks.addGameTune) g_gameCommandHooks.addGameTune(id);
+    int id = SFX_LoadTune(path);
+    if (id >= 0) SFX_AddGameTune(id);
 }
 
 void Cmd_generateterrain() {
     if (CON_DeferToMainThread(Cmd_generateterrain)) return;
-    if (g_gameCommandHooks.generateTerrain) g_gameCommandHooks.generateTerrain();
+    TERRAIN_Generate();
 }
 
 void Cmd_telltimesurvived() {
-    int32_t ms = g_gameCommandHooks.currentScoreTimeMs ? g_gameCommandHooks.currentScoreTimeMs() : 0;
+    int32_t ms = g_currentScore.timeMs;
     CON_Printf(g_console, "Survived: %i seconds.\n", static_cast<int>(ms * 0.001));
 }
 
@@ -87,7 +74,7 @@ void Cmd_setresourcepaq() {
 void Cmd_loadtexture() {
     if (!OneArgument("loadtexture <texturefileid>\n")) return;
     if (CON_DeferToMainThread(Cmd_loadtexture)) return;
-    if (g_gameCommandHooks.loadTextureAs) g_gameCommandHooks.loadTextureAs(CON_GetArg(1), CON_GetArg(1));
+    GFX_LoadTextureAs(CON_GetArg(1), CON_GetArg(1));
 }
 
 void Cmd_openurl() {
@@ -109,23 +96,6 @@ void Cmd_sndfreqadjustment() {
 }
 
 } // namespace
-
-void CON_RegisterCoreVars() {
-    Console* con = g_console;
-    cv_silentloads = CON_SetVar(con, "cv_silentloads", "1");
-    cv_terrainFilter = CON_SetVar(con, "cv_terrainFilter", "1");
-    cv_bodiesFade = CON_SetVar(con, "cv_bodiesFade", "1");
-    cv_uiTransparency = CON_SetVar(con, "cv_uiTransparency", "1");
-    cv_uiPointFilterPanels = CON_SetVar(con, "cv_uiPointFilterPanels", "0");
-    cv_enableMousePointAndClickMovement = CON_SetVar(con, "cv_enableMousePointAndClickMovement", "0");
-    cv_verbose = CON_SetVar(con, "cv_verbose", "0");
-    cv_terrainBodiesTransparency = CON_SetVar(con, "cv_terrainBodiesTransparency", "0");
-    cv_uiSmallIndicators = CON_SetVar(con, "cv_uiSmallIndicators", "0");
-    cv_aimEnhancementFade = CON_SetVar(con, "cv_aimEnhancementFade", "0.7");
-    cv_friendlyFire = CON_SetVar(con, "cv_friendlyFire", "0");
-    cv_showFPS = CON_SetVar(con, "cv_showFPS", "0");
-    cv_padAimDistMul = CON_SetVar(con, "cv_padAimDistMul", "96");
-}
 
 void CON_RegisterGameCommands() {
     Console* con = g_console;

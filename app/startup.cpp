@@ -1,30 +1,25 @@
 // Program start-up and shut-down, the engine loader, the registry helpers
 // and the two focus callbacks.
-#include "core/startup.h"
+#include "app/startup.h"
 
+#include "app/game_commands.h"
+#include "app/intro.h"
 #include "core/console.h"
-#include "core/game_commands.h"
 #include "core/globals.h"
-#include "core/intro.h"
-#include "core/online.h"
 #include "core/mods.h"
+#include "core/online.h"
 #include "core/scores.h"
 #include "core/settings.h"
 #include "core/snd_sound.h"
 #include "core/status.h"
+#include "frontend/controls_screen.h"
+#include "frontend/panels.h"
+#include "game/creature.h"
+#include "game/player.h"
 #include "platform/plat_dynlib.h"
 #include "platform/plat_gfx.h"
 #include "platform/plat_msgbox.h"
 #include "platform/plat_registry.h"
-#include "frontend/controls_screen.h"
-#include "frontend/options_screen.h"
-#include "frontend/panels.h"
-#include "frontend/play_menu.h"
-#include "frontend/state_setup.h"
-#include "frontend/states.h"
-#include "game/terrain.h"
-#include "game/creature.h"
-#include "game/player.h"
 
 #include <cstring>
 #include <string>
@@ -138,10 +133,7 @@ int GAME_Main() {
     PLAYER_InitArray();
     SCORE_Init();
     MENU_InitControlsScreen();
-    g_stateHooks.screenContent[STATE_PLAY_MENU] = &MENU_PlayGameScreen;
-    g_stateHooks.screenContent[STATE_OPTIONS] = &MENU_OptionsScreen;
     VMOD_InitHost();
-    g_gameCommandHooks.generateTerrain = &TERRAIN_Generate;
     // 1-2: the graphics probe.
     bool haveGraphics = plat::GfxProbe();
     CON_Printf(g_console, "Torvash\n");
@@ -164,8 +156,6 @@ int GAME_Main() {
 
     // 4-5.
     CFG_EnsureFile();
-    g_gameCommandHooks.loadTextureAs = &GFX_LoadTextureAs;
-    SFX_InstallCommandHooks();
     CON_RegisterGameCommands();
 
     // 6-7: the engine.

@@ -1,4 +1,4 @@
-#include "frontend/input_names.h"
+#include "core/input_names.h"
 
 #include "platform/plat_keynames.h"
 

@@ -1,19 +1,21 @@
 // The main frame callback: clocks, console, screenshots, cursor, dispatch
 // to the current state's frame, sound, global keys and dated greetings.
-#include "core/frame.h"
+#include "app/frame.h"
 
+#include "app/startup.h"
 #include "core/console.h"
 #include "core/game_commands.h"
 #include "core/globals.h"
+#include "core/mods.h"
 #include "core/rand.h"
 #include "core/settings.h"
 #include "core/snd_sound.h"
-#include "core/startup.h"
 #include "core/status.h"
 #include "frontend/panels.h"
-#include "frontend/ui_elements.h"
-#include "game/terrain.h"
 #include "frontend/states.h"
+#include "frontend/ui_elements.h"
+#include "game/perks.h"
+#include "game/terrain.h"
 
 #include <cmath>
 #include <cstdio>
@@ -236,47 +238,52 @@ bool GAME_Frame() {
 }
 
 namespace {
-StateFrameFn g_stateFrames[32] = {};
-StateFrameFn g_groundRebuild = nullptr;
-bool (*g_reflexBoosted)(void) = nullptr;
-} // namespace
-
-void GAME_SetStateFrame(int state, StateFrameFn fn) {
-    if (state >= 0 && state < 32) g_stateFrames[state] = fn;
+// The mod state's frame, and every state's while a mod runs: the mod, then
+// the transition driver, then the cursor when the mod wants it or the state
+// is still changing.
+void ModStateFrame() {
+    bool ran = VMOD_RunFrame();
+    MENU_UpdateStateTransition();
+    if (!ran) return;
+    bool transition = g_gameState == STATE_MOD_RUNNING && !g_stateSettled;
+    if (transition || VMOD_ShowsGameCursor()) UI_DrawMenuCursor();
 }
+
+struct StateFrame {
+    int state;
+    StateFrameFn frame;
+};
+
+// The states with a frame of their own; every other state's screen is drawn
+// by the menu panels (GAME_DefaultStateFrame).
+constexpr StateFrame kStateFrames[] = {
+    {STATE_PLAYING, &GAME_PlayFrame},
+    {STATE_MOD_RUNNING, &ModStateFrame},
+};
+
+StateFrameFn FrameOf(int state) {
+    for (const StateFrame& s : kStateFrames)
+        if (s.state == state) return s.frame;
+    return &GAME_DefaultStateFrame;
+}
+} // namespace
 
 bool GAME_DispatchStateFrame() {
     int state = g_modRunning ? static_cast<int>(STATE_MOD_RUNNING) : g_gameState;
-    StateFrameFn fn = (state >= 0 && state < 32) ? g_stateFrames[state] : nullptr;
-    if (fn)
-        fn();
-    else
-        GAME_DefaultStateFrame();
-    return fn && state == STATE_PLAYING;
+    FrameOf(state)();
+    return state == STATE_PLAYING;
 }
 
-void GAME_SetGroundRebuild(StateFrameFn fn) {
-    g_groundRebuild = fn;
-}
 void GAME_RebuildGround() {
-    if (g_groundRebuild) {
-        g_groundRebuild();
-        return;
-    }
     // A quest in progress gets its own terrain back; anything else a new one.
     int quest = (g_questTier - 1) * 10 + (g_questNumber - 1);
-    const TerrainSet* set = nullptr;
-    if (g_gameRunning && g_config.gameMode == 3 && g_questTerrainLookup && quest >= 0 && quest < 40)
-        set = g_questTerrainLookup(quest);
-    if (set)
-        TERRAIN_RenderLayers(set);
+    TerrainSet set;
+    if (g_gameRunning && g_config.gameMode == 3 && TERRAIN_QuestSet(quest, &set))
+        TERRAIN_RenderLayers(&set);
     else
         TERRAIN_Generate();
 }
 
-void GAME_SetReflexBoostedQuery(bool (*fn)(void)) {
-    g_reflexBoosted = fn;
-}
 bool GAME_ReflexBoostedOwned() {
-    return g_reflexBoosted && g_reflexBoosted();
+    return PERK_GetCount(PERK_REFLEX_BOOSTED) > 0;
 }

@@ -1,23 +1,24 @@
 // The loading screen, the staged texture loads, the one-time data set-up,
 // the sound loader thread and the splash, up to the hand-over to GAME_Frame.
-#include "core/intro.h"
+#include "app/intro.h"
 
+#include "app/frame.h"
+#include "app/startup.h"
 #include "core/console.h"
-#include "core/frame.h"
 #include "core/game_commands.h"
 #include "core/globals.h"
 #include "core/rand.h"
 #include "core/settings.h"
 #include "core/snd_samples.h"
 #include "core/snd_sound.h"
-#include "core/startup.h"
 #include "frontend/extras_screen.h"
-#include "frontend/state_setup.h"
 #include "frontend/states.h"
-#include "frontend/widgets.h"
 #include "frontend/ui_elements.h"
+#include "frontend/widgets.h"
 #include "game/bonus_types.h"
 #include "game/perks.h"
+#include "game/play_frame.h"
+#include "game/terrain.h"
 #include "game/weapons.h"
 #include "platform/plat_clock.h"
 #include "platform/plat_env.h"
@@ -25,12 +26,6 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
-
-int g_texBonuses = -1;
-int g_texParticles = -1;
-int g_texBulletI = -1;
-int g_groundTexture = -1;
-int g_terrainTextures[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
 
 namespace {
 struct IntroState {
@@ -118,21 +113,6 @@ void GAME_ResetIntro() {
     g_texBonuses = g_texParticles = g_texBulletI = g_groundTexture = -1;
     for (int& t : g_terrainTextures)
         t = -1;
-}
-
-int GFX_LoadTextureAs(const char* name, const char* path) {
-    int existing = g_engine->GetTextureIndex(name);
-    if (existing >= 0) return existing;
-    if (g_engine->LoadTexture(name, path)) {
-        if (!SilentLoads()) CON_Printf(g_console, "...loading texture '%s' ok\n", path);
-        return g_engine->GetTextureIndex(name);
-    }
-    CON_Printf(g_console, "...loading texture '%s' failed\n", path);
-    return -1;
-}
-
-int GFX_LoadTexture(const char* path) {
-    return GFX_LoadTextureAs(path, path);
 }
 
 bool GAME_LoadResourcesStep() {
@@ -258,8 +238,8 @@ void GAME_InitData() {
         CRT_Srand(static_cast<uint32_t>(ticks));
     }
     // A first world and ground for the menus, drawn from the fresh seed.
-    STATE_GameReset();
-    if (g_gameCommandHooks.generateTerrain) g_gameCommandHooks.generateTerrain();
+    GAME_Reset();
+    TERRAIN_Generate();
     GAME_ReadPlayTime();
 }
 

@@ -1,0 +1,8 @@
+// Projectiles in flight.
+#pragma once
+#include <cstdint>
+
+// The projectile that carries a running Shock Chain (-1 for none) and how
+// many further jumps it may make.
+extern int32_t shockChainProjectile;
+extern int32_t shockChainLinks;
