@@ -13,7 +13,7 @@
 #include <jerror.h>
 #include <zlib.h>
 
-#include "../formats/jpeg_jump.h"
+#include "../platform/jpeg_jump.h"
 
 namespace drusk {
 
@@ -105,8 +105,8 @@ void UseJazSource(j_decompress_ptr cinfo, const uint8_t* data, size_t size) {
 bool DecodeJpegIntoTga(const uint8_t* jpeg, size_t size, std::vector<uint8_t>& tga, int* width, int* height,
                        int maxDimension) {
     jpeg_decompress_struct cinfo;
-    formats::JpegJump jerr;
-    cinfo.err = formats::JpegJumpInit(jerr);
+    plat::JpegJump jerr;
+    cinfo.err = plat::JpegJumpInit(jerr);
     if (setjmp(jerr.jump)) {
         jpeg_destroy_decompress(&cinfo);
         tga.clear();

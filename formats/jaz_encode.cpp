@@ -5,7 +5,7 @@
 
 #include <zlib.h>
 
-#include "jpeg_jump.h"
+#include "platform/jpeg_jump.h"
 
 namespace formats {
 
@@ -19,8 +19,8 @@ void PutU32(uint8_t* p, uint32_t v) {
 bool Compress(const uint8_t* samples, int width, int height, int components, int quality, unsigned char** buf,
               unsigned long* len) {
     jpeg_compress_struct cinfo;
-    JpegJump jerr;
-    cinfo.err = JpegJumpInit(jerr);
+    plat::JpegJump jerr;
+    cinfo.err = plat::JpegJumpInit(jerr);
     if (setjmp(jerr.jump)) {
         jpeg_destroy_compress(&cinfo);
         return false;

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <new>
 
-#include "../formats/jpeg_jump.h"
+#include "jpeg_jump.h"
 
 // Only the formats the texture loader reads; JPEG goes through libjpeg.
 #define STB_IMAGE_IMPLEMENTATION
@@ -53,8 +53,8 @@ bool AllocatePixels(Image& out, int width, int height, std::string* error) {
 
 bool DecodeJpeg(const uint8_t* data, size_t size, Image& out, std::string* error, int maxDimension) {
     jpeg_decompress_struct cinfo;
-    formats::JpegJump jerr;
-    cinfo.err = formats::JpegJumpInit(jerr);
+    plat::JpegJump jerr;
+    cinfo.err = plat::JpegJumpInit(jerr);
     if (setjmp(jerr.jump)) {
         jpeg_destroy_decompress(&cinfo);
         out = Image();

@@ -7,7 +7,7 @@
 
 #include <jpeglib.h>
 
-namespace formats {
+namespace plat {
 
 struct JpegJump {
     jpeg_error_mgr mgr;
@@ -32,4 +32,4 @@ inline jpeg_error_mgr* JpegJumpInit(JpegJump& j) {
     return mgr;
 }
 
-} // namespace formats
+} // namespace plat
