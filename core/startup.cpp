@@ -17,6 +17,8 @@
 #include "platform/plat_msgbox.h"
 #include "platform/plat_registry.h"
 #include "frontend/controls_screen.h"
+#include "game/particles.h"
+#include "game/projectiles.h"
 #include "frontend/options_screen.h"
 #include "frontend/panels.h"
 #include "frontend/play_menu.h"
@@ -136,6 +138,8 @@ int GAME_Main() {
     GAME_InitStatusRecord();
     CREATURE_InitTables();
     PLAYER_InitArray();
+    PROJECTILE_InitTables();
+    PARTICLE_InitTables();
     SCORE_Init();
     MENU_InitControlsScreen();
     g_stateHooks.screenContent[STATE_PLAY_MENU] = &MENU_PlayGameScreen;

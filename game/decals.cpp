@@ -9,12 +9,12 @@
 #include "core/rand.h"
 #include "core/settings.h"
 #include "game/creature.h"
+#include "game/effects.h"
 
 TerrainDecal g_terrainDecals[MAX_TERRAIN_DECALS];
 int32_t g_terrainDecalCount = 0;
 CorpseStamp g_corpseStamps[MAX_CORPSE_STAMPS];
 int32_t g_corpseStampCount = 0;
-DecalHooks g_decalHooks = {};
 
 namespace {
 
@@ -31,13 +31,12 @@ void SetBlend(int src, int dest) {
 }
 
 void BakeDecals(float s) {
-    if (!g_decalHooks.selectAtlasCell) return;
     g_engine->BeginBatch();
     for (int i = 0; i < g_terrainDecalCount; ++i) {
         const TerrainDecal& d = g_terrainDecals[i];
         g_engine->SetColorV(d.colour);
         g_engine->SetRotation(d.rotation);
-        g_decalHooks.selectAtlasCell(d.kind);
+        FX_SelectAtlasCell(d.kind);
         const float xy[2] = {(d.pos[0] - d.width * 0.5f) / s, (d.pos[1] - d.height * 0.5f) / s};
         g_engine->DrawQuadV(xy, d.width / s, d.height / s);
     }

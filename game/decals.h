@@ -31,14 +31,6 @@ extern int32_t g_terrainDecalCount;
 extern CorpseStamp g_corpseStamps[MAX_CORPSE_STAMPS];
 extern int32_t g_corpseStampCount;
 
-// What the bake needs from the effect pool. While it is empty, decals are
-// not painted (they are still taken off the queue).
-struct DecalHooks {
-    // Selects the particle-atlas cell of an effect kind for the next quads.
-    void (*selectAtlasCell)(int kind);
-};
-extern DecalHooks g_decalHooks;
-
 // Appends a decal; false when the queue was full and the decal is dropped.
 bool DECAL_Queue(int kind, const float pos[2], float width, float height, float rotation,
                  const float colour[4]);
@@ -51,5 +43,5 @@ bool DECAL_QueueCorpse(const float topLeft[2], const float colour[4], float rota
 // Paints both queues into the ground texture and empties them.
 void DECAL_BakeQueued();
 
-// Queues back to program start (tests); the hooks stay.
+// Queues back to program start (tests).
 void DECAL_Reset();

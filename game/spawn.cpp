@@ -4,11 +4,10 @@
 #include "core/globals.h"
 #include "core/rand.h"
 #include "core/settings.h"
+#include "game/effects.h"
 
 #include <algorithm>
 #include <cmath>
-
-SpawnHooks g_spawnHooks;
 
 namespace {
 
@@ -216,11 +215,11 @@ bool FillDrawn(Actor& a, SpawnTemplateId id) {
     case 49:
         a.size = 41 + R(4);
         if (id == 48) {
-            // The shooter template names no shot interval or projectile: keep
-            // them at the values of an unused record rather than a previous
-            // occupant's.
-            a.param1 = 0;
-            a.param2.asInt = 0;
+            // The shooter template names no shot interval or projectile: it
+            // takes those of the other free-moving shooter (template 53),
+            // so it neither fires every frame nor never.
+            a.param1 = 0.4f;
+            a.param2.asInt = 26;
         }
         a.link = 0;
         return true;
@@ -406,8 +405,8 @@ constexpr Easing kEasing[5] = {
 
 void Finish(Actor& a, SpawnTemplateId id, float heading) {
     if (a.pos[0] > 0 && a.pos[0] < static_cast<float>(g_worldWidth) && a.pos[1] > 0 &&
-        a.pos[1] < static_cast<float>(g_worldHeight) && g_spawnHooks.spawnPuffs)
-        g_spawnHooks.spawnPuffs(a.pos, 8);
+        a.pos[1] < static_cast<float>(g_worldHeight))
+        FX_SpawnPuffs(a.pos, 8);
     a.maxHealth = a.health;
     if (a.creatureType == 3 && !(a.flags & (CF_SHOOTER_FIXED | CF_STOP_AND_GO))) {
         a.flags |= CF_STOP_AND_GO;

@@ -10,14 +10,6 @@ using SpawnTemplateId = int32_t; // 0..60; 2 and ids outside the range are unlis
 constexpr int SPAWN_TEMPLATE_COUNT = 61;
 constexpr float SPAWN_HEADING_RANDOM = -100.0f;
 
-// Where spawning reaches the effects, which another module owns. While empty,
-// spawns show no puffs.
-struct SpawnHooks {
-    // `count` rising puffs at a world point (FX_SpawnPuffs).
-    void (*spawnPuffs)(const float pos[2], int count);
-};
-extern SpawnHooks g_spawnHooks;
-
 // Fills one creature, or a leader and its followers, from template `id` at
 // `pos`, then applies the Hardcore and failure-streak adjustments to the last
 // record written. A heading of SPAWN_HEADING_RANDOM picks one at random.

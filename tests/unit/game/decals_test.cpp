@@ -4,6 +4,7 @@
 #include "engine/eng_draw.h"
 #include "engine/eng_texture.h"
 #include "game/decals.h"
+#include "game/effects.h"
 #include "game_fixture.h"
 #include "platform/plat_gfx.h"
 #include "support/null_env.h"
@@ -28,12 +29,6 @@ void Capture(plat::GfxPrimitive, const ScreenVertex* v, int count, void* user) {
                         g_engine->GetConfigVar(ECFG_DEST_BLEND).x.i});
 }
 
-std::vector<int> g_cells; // kinds the bake selected
-void SelectCell(int kind) {
-    g_cells.push_back(kind);
-    g_engine->SetAtlasFrame(8, 1);
-}
-
 uint8_t Alpha(const ScreenVertex& v) {
     return static_cast<uint8_t>(v.diffuse >> 24);
 }
@@ -55,14 +50,12 @@ class DecalTest : public GameRecordsTest {
         g_texParticles = g_engine->GetTextureIndex("particles");
         CREATURE_FillTypes();
         DECAL_Reset();
-        g_decalHooks.selectAtlasCell = &SelectCell;
-        g_cells.clear();
+        ATLAS_InitUvTables();
         drusk::SetDrawObserver(&Capture, &batches);
     }
     void TearDown() override {
         drusk::SetDrawObserver(nullptr, nullptr);
         DECAL_Reset();
-        g_decalHooks = {};
         g_safeMode = false;
         g_engine->Shutdown();
         g_engine->Release();
@@ -91,9 +84,10 @@ TEST_F(DecalTest, QueueKeepsAtMost127DecalsAFrame) {
 
     DECAL_BakeQueued();
     EXPECT_EQ(Quads(), 127u);
-    ASSERT_EQ(g_cells.size(), 127u);
-    EXPECT_EQ(g_cells.front(), 0);
-    EXPECT_EQ(g_cells.back(), 126);
+    // Kind 0 paints cell 2 of the 2 x 2 grid of the particle atlas.
+    EXPECT_FLOAT_EQ(batches[0].vertices[0].u, 0.0f);
+    EXPECT_FLOAT_EQ(batches[0].vertices[0].v, 0.5f);
+    EXPECT_FLOAT_EQ(batches[0].vertices[2].u, 0.5f);
     EXPECT_EQ(g_terrainDecalCount, 0);
     EXPECT_EQ(plat::GfxGetRenderTarget(), nullptr);
 
@@ -118,8 +112,11 @@ TEST_F(DecalTest, DecalIsPaintedIntoTheGroundAtTheTerrainScale) {
     EXPECT_FLOAT_EQ(b.vertices[2].x - b.vertices[0].x, 60.0f);
     EXPECT_FLOAT_EQ(b.vertices[2].y - b.vertices[0].y, 60.0f);
     EXPECT_EQ(Alpha(b.vertices[0]), 198); // 0.78
-    EXPECT_EQ(g_cells, std::vector<int>{5});
-    EXPECT_FLOAT_EQ(b.vertices[0].u, 0.125f); // the cell the effect pool chose
+    // Kind 5 is cell 3 of the 8 x 8 grid.
+    EXPECT_FLOAT_EQ(b.vertices[0].u, 0.375f);
+    EXPECT_FLOAT_EQ(b.vertices[0].v, 0.0f);
+    EXPECT_FLOAT_EQ(b.vertices[2].u, 0.5f);
+    EXPECT_FLOAT_EQ(b.vertices[2].v, 0.125f);
 }
 
 TEST_F(DecalTest, BloodSplatDrawsItsLookFromTheSequence) {

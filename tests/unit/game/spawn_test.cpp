@@ -4,18 +4,17 @@
 #include <functional>
 #include <vector>
 
+#include "game/effects.h"
 #include "game/spawn.h"
 
 namespace {
 
-struct PuffCall {
-    float x, y;
-    int count;
-};
-std::vector<PuffCall> g_puffs;
-
-void RecordPuffs(const float pos[2], int count) {
-    g_puffs.push_back({pos[0], pos[1], count});
+// The puffs alive in the effect pool: (x, y) of each.
+std::vector<std::pair<float, float>> Puffs() {
+    std::vector<std::pair<float, float>> out;
+    for (const EffectQuad& q : g_fxPool)
+        if (q.flags != 0 && q.kind == 0) out.emplace_back(q.pos[0], q.pos[1]);
+    return out;
 }
 
 class SpawnTest : public GameRecordsTest {
@@ -23,12 +22,12 @@ class SpawnTest : public GameRecordsTest {
     void SetUp() override {
         GameRecordsTest::SetUp();
         g_questFailStreak = 0;
-        g_puffs.clear();
-        g_spawnHooks = {};
-        g_spawnHooks.spawnPuffs = RecordPuffs;
+        g_config.detailLevel = 5;
+        ATLAS_InitUvTables();
+        FX_InitPool();
     }
     void TearDown() override {
-        g_spawnHooks = {};
+        FX_InitPool();
         g_questFailStreak = 0;
         GameRecordsTest::TearDown();
     }
@@ -128,15 +127,16 @@ TEST_F(SpawnTest, TemplateExtrasInLinkAndParams) {
     EXPECT_EQ(stander->aiMode, 6);
     EXPECT_FLOAT_EQ(stander->param2.asFloat, 1.5f);
 
-    // A reused record does not keep a previous occupant's shot values.
+    // The shooter takes the shot interval and projectile of template 53,
+    // whatever a previous occupant of the record held.
     g_creatures[4].param1 = 7;
     g_creatures[4].param2.asInt = 12;
     Actor* spider = Spawn(48);
     ASSERT_EQ(spider, &g_creatures[4]);
     EXPECT_EQ(spider->flags, static_cast<uint32_t>(CF_SHOOTER));
     EXPECT_EQ(spider->creatureType, 4);
-    EXPECT_FLOAT_EQ(spider->param1, 0);
-    EXPECT_EQ(spider->param2.asInt, 0);
+    EXPECT_FLOAT_EQ(spider->param1, 0.4f);
+    EXPECT_EQ(spider->param2.asInt, 26);
     EXPECT_EQ(spider->link, 0);
 }
 
@@ -301,8 +301,9 @@ TEST_F(SpawnTest, DrawnTemplatesTakeTheirDrawsInOrder) {
             SCOPED_TRACE(testing::Message() << "template " << c.id << " seed " << seed);
             CREATURE_InitTables();
             CRT_Srand(seed);
-            std::vector<int> all = PeekDraws(2 + c.draws + 1);
-            std::vector<int> d(all.begin() + 2, all.end());
+            // Then the eight puffs of the spawn take four draws each.
+            std::vector<int> all = PeekDraws(2 + c.draws + 32 + 1);
+            std::vector<int> d(all.begin() + 2, all.end() - 33);
             Expect e = c.expect(d);
 
             Actor* a = Spawn(c.id, 100, 100, 0.5f);
@@ -316,7 +317,7 @@ TEST_F(SpawnTest, DrawnTemplatesTakeTheirDrawsInOrder) {
             EXPECT_FLOAT_EQ(a->meleeDamage, e.bite);
             EXPECT_EQ(a->creatureType, e.type);
             EXPECT_EQ(a->flags, e.flags);
-            // Exactly the template's draws were taken: the next draw is the one after them.
+            // Exactly the template's and the puffs' draws were taken: the next draw is the one after them.
             EXPECT_EQ(CRT_Rand(), all.back());
         }
     }
@@ -544,26 +545,23 @@ TEST_F(SpawnTest, PuffsOnlyStrictlyInsideTheWorld) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
-        g_puffs.clear();
+        FX_InitPool();
         Spawn(31, c.x, c.y);
-        ASSERT_EQ(g_puffs.size(), c.puffs ? 1u : 0u);
-        if (c.puffs) {
-            EXPECT_FLOAT_EQ(g_puffs[0].x, c.x);
-            EXPECT_FLOAT_EQ(g_puffs[0].y, c.y);
-            EXPECT_EQ(g_puffs[0].count, 8);
+        const auto puffs = Puffs();
+        ASSERT_EQ(puffs.size(), c.puffs ? 8u : 0u);
+        for (const auto& p : puffs) {
+            EXPECT_FLOAT_EQ(p.first, c.x);
+            EXPECT_FLOAT_EQ(p.second, c.y);
         }
     }
 
     // A formation puffs once, at its last follower.
-    g_puffs.clear();
+    FX_InitPool();
     Actor* last = Spawn(18, 500, 500);
-    ASSERT_EQ(g_puffs.size(), 1u);
-    EXPECT_FLOAT_EQ(g_puffs[0].x, last->pos[0]);
-    EXPECT_FLOAT_EQ(g_puffs[0].y, last->pos[1]);
-
-    // Without the effects hook spawning still completes.
-    g_spawnHooks = {};
-    EXPECT_NE(Spawn(31), nullptr);
+    const auto puffs = Puffs();
+    ASSERT_EQ(puffs.size(), 8u);
+    EXPECT_FLOAT_EQ(puffs[0].first, last->pos[0]);
+    EXPECT_FLOAT_EQ(puffs[0].second, last->pos[1]);
 }
 
 TEST_F(SpawnTest, UnlistedIdsSpawnAPlainCreatureAndLog) {
