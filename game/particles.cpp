@@ -94,40 +94,37 @@ void FlameContact(Particle& p, int index, int32_t c) {
 
 } // namespace
 
-int PARTICLE_Spawn(const float pos[2], float angle, float intensity) {
-    const int i = FreeParticle();
+namespace {
+
+// Takes a table entry and starts it at pos along angle.
+Particle& Launch(int i, const float pos[2], float angle, float speed, uint8_t kind, float intensity) {
     Particle& p = g_particles[i];
     p.active = 1;
     p.canHit = 1;
-    p.kind = PARTICLE_FLAME;
+    p.kind = kind;
     p.pos[0] = pos[0];
     p.pos[1] = pos[1];
     p.heading = angle;
-    p.velocity[0] = std::cos(angle) * 90.0f;
-    p.velocity[1] = std::sin(angle) * 90.0f;
+    p.velocity[0] = std::cos(angle) * speed;
+    p.velocity[1] = std::sin(angle) * speed;
     p.intensity = intensity;
     p.colour[0] = p.colour[1] = p.colour[2] = 1.0f;
     p.colour[3] = 0.0f;
     p.spin = static_cast<float>(CRT_Rand() % 628) * 0.01f;
+    return p;
+}
+
+} // namespace
+
+int PARTICLE_Spawn(const float pos[2], float angle, float intensity) {
+    const int i = FreeParticle();
+    Launch(i, pos, angle, 90.0f, PARTICLE_FLAME, intensity); // the target is left as it was
     return i;
 }
 
 int PARTICLE_SpawnSlow(const float pos[2], float angle) {
     const int i = FreeParticle();
-    Particle& p = g_particles[i];
-    p.active = 1;
-    p.canHit = 1;
-    p.kind = PARTICLE_BUBBLE;
-    p.pos[0] = pos[0];
-    p.pos[1] = pos[1];
-    p.heading = angle;
-    p.velocity[0] = std::cos(angle) * 30.0f;
-    p.velocity[1] = std::sin(angle) * 30.0f;
-    p.intensity = 1.0f;
-    p.target = -1;
-    p.colour[0] = p.colour[1] = p.colour[2] = 1.0f;
-    p.colour[3] = 0.0f;
-    p.spin = static_cast<float>(CRT_Rand() % 628) * 0.01f;
+    Launch(i, pos, angle, 30.0f, PARTICLE_BUBBLE, 1.0f).target = -1;
     return i;
 }
 

@@ -355,46 +355,30 @@ void RocketHit(Rocket& r, int32_t c) {
             FX_SpawnShard(r.pos, static_cast<float>(CRT_Rand() % 612) * 0.01f);
     }
 
-    float damage, scale;
-    int splats, reach;
-    switch (r.kind) {
-    case ROCKET_ACCELERATING:
-        damage = 500.0f + r.fuel * 50.0f;
-        if (g_config.detailLevel > 2) FX_SpawnBlast(r.pos, 0.4f);
-        scale = 1.0f;
-        splats = 20;
-        reach = 90;
-        break;
-    case ROCKET_HOMING:
-        damage = 80.0f + r.fuel * 20.0f;
-        scale = 0.35f;
-        splats = 10;
-        reach = 64;
-        break;
-    case ROCKET_SMALL:
-        damage = 40.0f + r.fuel * 20.0f;
-        scale = 0.25f;
-        splats = 3;
-        reach = 44;
-        break;
-    default:
-        damage = 150.0f;
-        scale = 1.0f;
-        splats = 20;
-        reach = 90;
-        break;
-    }
+    // Damage, blast scale and the splats around the creature, by kind.
+    struct HitLook {
+        float base, perFuel, scale;
+        int splats, reach;
+    };
+    static constexpr HitLook kAccelerating{500, 50, 1.0f, 20, 90}, kHoming{80, 20, 0.35f, 10, 64},
+        kSmall{40, 20, 0.25f, 3, 44}, kOther{150, 0, 1.0f, 20, 90};
+    const HitLook& look = r.kind == ROCKET_ACCELERATING ? kAccelerating
+                          : r.kind == ROCKET_HOMING     ? kHoming
+                          : r.kind == ROCKET_SMALL      ? kSmall
+                                                        : kOther;
+    const float damage = look.base + r.fuel * look.perFuel;
+    if (r.kind == ROCKET_ACCELERATING && g_config.detailLevel > 2) FX_SpawnBlast(r.pos, 0.4f);
     if (!MusicStartsInstead()) SFX_PlaySampleAt(sfx_explosion_medium, r.pos, 1.0f);
     // No frame time (the world stands still) gives no knock-back rather than
     // a division by zero.
     const float push[2] = {dt > 0.0f ? r.velocity[0] / dt : 0.0f, dt > 0.0f ? r.velocity[1] / dt : 0.0f};
     CREATURE_Damage(c, damage, 3, push[0], push[1]);
 
-    StartExploding(r, scale);
+    StartExploding(r, look.scale);
     if (!FreezeRunning()) {
-        for (int k = 0; k < splats; ++k) {
+        for (int k = 0; k < look.splats; ++k) {
             const float rr = static_cast<float>(CRT_Rand() % 628) * 0.01f;
-            const float d = static_cast<float>(CRT_Rand() % reach);
+            const float d = static_cast<float>(CRT_Rand() % look.reach);
             Splat(a.pos, std::cos(rr) * d, std::sin(rr) * d);
         }
     } else {

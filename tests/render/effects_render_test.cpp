@@ -22,19 +22,14 @@
 #include "game/projectiles.h"
 #include "game/weapons.h"
 #include "support/bmp_read.h"
+#include "support/png_write.h"
+#include "support/shot_world.h"
 #include "tools/datagen/dataset.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -55,18 +50,9 @@ class EffectsRenderTest : public ::testing::Test {
         ASSERT_TRUE(datagen::WriteDataSet(set, dir.string(), "effects", nullptr));
         fs::current_path(dir);
 
-        unsetenv("DRUSK_VIDEO");
-        unsetenv("DRUSK_DEVICE_FAULTS");
-        unsetenv("DRUSK_TRACE");
-        setenv("DRUSK_MSGBOX", "ok", 1);
         std::string error;
-        e = testsupport::OpenEngineLibrary(testsupport::GameEngineLibrary(), &error);
+        e = testsupport::OpenTestWindow(kWidth, kHeight, &error);
         ASSERT_NE(e, nullptr) << error;
-        e->SetConfigVar(ECFG_WINDOWED, CV_Bool(true));
-        e->SetConfigVar(ECFG_SCREEN_WIDTH, CV_Int(kWidth));
-        e->SetConfigVar(ECFG_SCREEN_HEIGHT, CV_Int(kHeight));
-        e->SetConfigVar(ECFG_SCREEN_BPP, CV_Int(32));
-        ASSERT_TRUE(e->Init()) << e->GetLastErrorMessage();
         g_engine = e;
         ASSERT_TRUE(e->LoadTexture("bulletTrail", "load\\bulletTrail.tga"));
         ASSERT_TRUE(e->LoadTexture("projs", "game\\projs.jaz"));
@@ -78,22 +64,10 @@ class EffectsRenderTest : public ::testing::Test {
         e->SetConfigVar(ECFG_SRC_BLEND, CV_Int(BLEND_SRCALPHA));
         e->SetConfigVar(ECFG_DEST_BLEND, CV_Int(BLEND_INVSRCALPHA));
 
-        CFG_ResetState();
-        g_config.detailLevel = 5;
+        testsupport::ResetShotWorld();
         g_config.detailFlagB = g_config.detailFlagC = 1;
-        g_config.playerCount = 1;
         g_config.terrainScale = 1.0f;
-        g_worldWidth = g_worldHeight = 1024;
-        g_cameraX = g_cameraY = 0.0f;
         g_safeMode = false;
-        CREATURE_InitTables();
-        PLAYER_InitArray();
-        WEAPON_InitTable();
-        PROJECTILE_InitTables();
-        PARTICLE_InitTables();
-        ATLAS_InitUvTables();
-        FX_InitPool();
-        DECAL_Reset();
         CRT_Srand(5);
     }
     void TearDown() override {
@@ -119,14 +93,7 @@ class EffectsRenderTest : public ::testing::Test {
         EXPECT_TRUE(e->SaveScreenshot(out.c_str()));
         testsupport::BmpPixels shot;
         EXPECT_TRUE(testsupport::ReadBmp32(out.string(), shot));
-        std::vector<uint8_t> rgb;
-        for (uint32_t p : shot.argb) {
-            rgb.push_back(uint8_t(p >> 16));
-            rgb.push_back(uint8_t(p >> 8));
-            rgb.push_back(uint8_t(p));
-        }
-        const fs::path png = fs::path(out).replace_extension(".png");
-        EXPECT_TRUE(stbi_write_png(png.c_str(), shot.width, shot.height, 3, rgb.data(), shot.width * 3));
+        EXPECT_TRUE(testsupport::WritePng(shot, fs::path(out).replace_extension(".png").string()));
         return shot;
     }
 

@@ -18,31 +18,20 @@
 #include "game/player.h"
 #include "game/projectiles.h"
 #include "game/weapons.h"
+#include "support/shot_world.h"
 #include "unit/shots/fake_creatures.h"
 
 class ShotsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        CFG_ResetState();
-        g_config.detailLevel = 5;
-        g_config.playerCount = 1;
+        testsupport::ResetShotWorld();
         g_config.gameMode = GAME_MODE_RUSH; // hits play sounds, no tune is started
-        CREATURE_InitTables();
-        PLAYER_InitArray();
-        WEAPON_InitTable();
-        PROJECTILE_InitTables();
-        PARTICLE_InitTables();
-        ATLAS_InitUvTables();
-        FX_InitPool();
         FX_ResetRequestCounter();
-        DECAL_Reset();
         FAKE_ResetCreatureCalls();
         g_currentScore = ScoreRecord{};
-        g_worldWidth = g_worldHeight = 1024;
         g_frameDt = 0.05f;
         g_freezeTimer = 0.0f;
         bonusShotsActive = 0;
-        g_cameraX = g_cameraY = 0.0f;
         g_currentPlayer = 0;
         for (Player& p : g_players) {
             p.actor.health = 0.0f; // players stay out of the way unless a test places them
