@@ -18,10 +18,8 @@ inline void UseNullBackends(int fixedStepMs = 16, const char* faults = "") {
 }
 
 inline void SetHook(const char* name, const char* value) {
-    if (value)
-        setenv(name, value, 1);
-    else
-        unsetenv(name);
+    if (value) setenv(name, value, 1);
+    else unsetenv(name);
     plat::ReloadHooks();
 }
 
