@@ -16,6 +16,7 @@
 #include "frontend/ui_elements.h"
 #include "frontend/widgets.h"
 #include "game/bonus_types.h"
+#include "game/effects.h"
 #include "game/perks.h"
 #include "game/play_frame.h"
 #include "game/terrain.h"
@@ -210,6 +211,7 @@ bool GAME_LoadResourcesStep() {
 bool GAME_InitCore() {
     CON_Printf(g_console, "GDI initializing UI elements.\n");
     EXTRAS_RegisterScreens();
+    FX_InitPool();
     UI_LoadMenuElements();
     BONUS_InitTable();
     g_gameRunning = false;
@@ -222,6 +224,7 @@ void GAME_InitData() {
     g_engine->SetConfigVar(ECFG_ALPHA_BLEND, CV_Bool(true));
     g_engine->SetConfigVar(ECFG_SRC_BLEND, CV_Int(BLEND_SRCALPHA));
     g_engine->SetConfigVar(ECFG_DEST_BLEND, CV_Int(BLEND_INVSRCALPHA));
+    ATLAS_InitUvTables();
     Flush();
     CON_Printf(g_console, "Entering Torvash..\n");
     PERK_InitTable();

@@ -15,7 +15,9 @@
 #include "frontend/controls_screen.h"
 #include "frontend/panels.h"
 #include "game/creature.h"
+#include "game/particles.h"
 #include "game/player.h"
+#include "game/projectiles.h"
 #include "platform/plat_dynlib.h"
 #include "platform/plat_gfx.h"
 #include "platform/plat_msgbox.h"
@@ -131,6 +133,8 @@ int GAME_Main() {
     GAME_InitStatusRecord();
     CREATURE_InitTables();
     PLAYER_InitArray();
+    PROJECTILE_InitTables();
+    PARTICLE_InitTables();
     SCORE_Init();
     MENU_InitControlsScreen();
     VMOD_InitHost();

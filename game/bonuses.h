@@ -17,3 +17,6 @@ struct Bonus {
 extern Bonus g_bonuses[MAX_BONUSES];
 // Seconds of Freeze left.
 extern float g_freezeTimer;
+// Set while a bonus or perk effect spawns shots or deals mass damage: such
+// shots are neither counted nor doubled and kills drop no bonus.
+extern uint8_t bonusShotsActive;

@@ -215,11 +215,11 @@ bool FillDrawn(Actor& a, SpawnTemplateId id) {
     case 49:
         a.size = 41 + R(4);
         if (id == 48) {
-            // The shooter template names no shot interval or projectile: keep
-            // them at the values of an unused record rather than a previous
-            // occupant's.
-            a.param1 = 0;
-            a.param2.asInt = 0;
+            // The shooter template names no shot interval or projectile: it
+            // takes those of the other free-moving shooter (template 53),
+            // so it neither fires every frame nor never.
+            a.param1 = 0.4f;
+            a.param2.asInt = 26;
         }
         a.link = 0;
         return true;

@@ -10,6 +10,7 @@
 #include "engine/drusk.h"
 #include "formats/asset_names.h"
 #include "support/bmp_read.h"
+#include "support/png_write.h"
 #include "tools/datagen/dataset.h"
 
 #include <dlfcn.h>
@@ -19,13 +20,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -50,18 +44,9 @@ TEST(DataContactSheet, EveryTextureLoadsAndDraws) {
     ASSERT_TRUE(datagen::WriteDataSet(set, dir.string(), "sheet", nullptr));
     fs::current_path(dir);
 
-    unsetenv("DRUSK_VIDEO");
-    unsetenv("DRUSK_DEVICE_FAULTS");
-    unsetenv("DRUSK_TRACE");
-    setenv("DRUSK_MSGBOX", "ok", 1);
     std::string error;
-    EngineInterface* e = testsupport::OpenEngineLibrary(testsupport::GameEngineLibrary(), &error);
+    EngineInterface* e = testsupport::OpenTestWindow(kWidth, kHeight, &error);
     ASSERT_NE(e, nullptr) << error;
-    e->SetConfigVar(ECFG_WINDOWED, CV_Bool(true));
-    e->SetConfigVar(ECFG_SCREEN_WIDTH, CV_Int(kWidth));
-    e->SetConfigVar(ECFG_SCREEN_HEIGHT, CV_Int(kHeight));
-    e->SetConfigVar(ECFG_SCREEN_BPP, CV_Int(32));
-    ASSERT_TRUE(e->Init()) << e->GetLastErrorMessage();
 
     // Loaded from the archive the engine opened at start-up, under the
     // program's own names.
@@ -113,14 +98,7 @@ TEST(DataContactSheet, EveryTextureLoadsAndDraws) {
     ASSERT_TRUE(testsupport::ReadBmp32(out.string(), shot));
     ASSERT_EQ(shot.width, kWidth);
     ASSERT_EQ(shot.height, kHeight);
-    std::vector<uint8_t> rgb;
-    for (uint32_t p : shot.argb) {
-        rgb.push_back(uint8_t(p >> 16));
-        rgb.push_back(uint8_t(p >> 8));
-        rgb.push_back(uint8_t(p));
-    }
-    const fs::path png = fs::path(out).replace_extension(".png");
-    EXPECT_TRUE(stbi_write_png(png.c_str(), kWidth, kHeight, 3, rgb.data(), kWidth * 3));
+    EXPECT_TRUE(testsupport::WritePng(shot, fs::path(out).replace_extension(".png").string()));
 
     // Each texture left its mark: pixels inside its rectangle that differ
     // clearly from the checkerboard.

@@ -3,6 +3,8 @@
 #pragma once
 #include <dlfcn.h>
 
+#include <cstdlib>
+
 #include <string>
 
 #include "engine/drusk.h"
@@ -32,6 +34,27 @@ inline EngineInterface* OpenEngineLibrary(const std::string& path, std::string* 
     EngineInterface* engine = get();
     if (!engine && error) *error = "DRUSK__GetInterface gave no object";
     return engine;
+}
+
+// The game folder's engine on the real device, initialised in a window of
+// width x height (message boxes answered "ok"); null with `error` set when
+// opening or initialising fails.
+inline EngineInterface* OpenTestWindow(int width, int height, std::string* error) {
+    unsetenv("DRUSK_VIDEO");
+    unsetenv("DRUSK_DEVICE_FAULTS");
+    unsetenv("DRUSK_TRACE");
+    setenv("DRUSK_MSGBOX", "ok", 1);
+    EngineInterface* e = OpenEngineLibrary(GameEngineLibrary(), error);
+    if (!e) return nullptr;
+    e->SetConfigVar(ECFG_WINDOWED, CV_Bool(true));
+    e->SetConfigVar(ECFG_SCREEN_WIDTH, CV_Int(width));
+    e->SetConfigVar(ECFG_SCREEN_HEIGHT, CV_Int(height));
+    e->SetConfigVar(ECFG_SCREEN_BPP, CV_Int(32));
+    if (!e->Init()) {
+        if (error) *error = e->GetLastErrorMessage();
+        return nullptr;
+    }
+    return e;
 }
 
 } // namespace testsupport

@@ -4,6 +4,7 @@
 #include "engine/eng_draw.h"
 #include "engine/eng_texture.h"
 #include "game/decals.h"
+#include "game/effects.h"
 #include "game_fixture.h"
 #include "platform/plat_gfx.h"
 #include "support/null_env.h"
@@ -49,6 +50,7 @@ class DecalTest : public GameRecordsTest {
         g_texParticles = g_engine->GetTextureIndex("particles");
         CREATURE_FillTypes();
         DECAL_Reset();
+        ATLAS_InitUvTables();
         drusk::SetDrawObserver(&Capture, &batches);
     }
     void TearDown() override {
@@ -82,6 +84,10 @@ TEST_F(DecalTest, QueueKeepsAtMost127DecalsAFrame) {
 
     DECAL_BakeQueued();
     EXPECT_EQ(Quads(), 127u);
+    // Kind 0 paints cell 2 of the 2 x 2 grid of the particle atlas.
+    EXPECT_FLOAT_EQ(batches[0].vertices[0].u, 0.0f);
+    EXPECT_FLOAT_EQ(batches[0].vertices[0].v, 0.5f);
+    EXPECT_FLOAT_EQ(batches[0].vertices[2].u, 0.5f);
     EXPECT_EQ(g_terrainDecalCount, 0);
     EXPECT_EQ(plat::GfxGetRenderTarget(), nullptr);
 
@@ -106,6 +112,11 @@ TEST_F(DecalTest, DecalIsPaintedIntoTheGroundAtTheTerrainScale) {
     EXPECT_FLOAT_EQ(b.vertices[2].x - b.vertices[0].x, 60.0f);
     EXPECT_FLOAT_EQ(b.vertices[2].y - b.vertices[0].y, 60.0f);
     EXPECT_EQ(Alpha(b.vertices[0]), 198); // 0.78
+    // Kind 5 is cell 3 of the 8 x 8 grid.
+    EXPECT_FLOAT_EQ(b.vertices[0].u, 0.375f);
+    EXPECT_FLOAT_EQ(b.vertices[0].v, 0.0f);
+    EXPECT_FLOAT_EQ(b.vertices[2].u, 0.5f);
+    EXPECT_FLOAT_EQ(b.vertices[2].v, 0.125f);
 }
 
 TEST_F(DecalTest, BloodSplatDrawsItsLookFromTheSequence) {

@@ -4,17 +4,30 @@
 #include <functional>
 #include <vector>
 
+#include "game/effects.h"
 #include "game/spawn.h"
 
 namespace {
+
+// The puffs alive in the effect pool: (x, y) of each.
+std::vector<std::pair<float, float>> Puffs() {
+    std::vector<std::pair<float, float>> out;
+    for (const EffectQuad& q : g_fxPool)
+        if (q.flags != 0 && q.kind == 0) out.emplace_back(q.pos[0], q.pos[1]);
+    return out;
+}
 
 class SpawnTest : public GameRecordsTest {
   protected:
     void SetUp() override {
         GameRecordsTest::SetUp();
         g_questFailStreak = 0;
+        g_config.detailLevel = 5;
+        ATLAS_InitUvTables();
+        FX_InitPool();
     }
     void TearDown() override {
+        FX_InitPool();
         g_questFailStreak = 0;
         GameRecordsTest::TearDown();
     }
@@ -114,15 +127,16 @@ TEST_F(SpawnTest, TemplateExtrasInLinkAndParams) {
     EXPECT_EQ(stander->aiMode, 6);
     EXPECT_FLOAT_EQ(stander->param2.asFloat, 1.5f);
 
-    // A reused record does not keep a previous occupant's shot values.
+    // The shooter takes the shot interval and projectile of template 53,
+    // whatever a previous occupant of the record held.
     g_creatures[4].param1 = 7;
     g_creatures[4].param2.asInt = 12;
     Actor* spider = Spawn(48);
     ASSERT_EQ(spider, &g_creatures[4]);
     EXPECT_EQ(spider->flags, static_cast<uint32_t>(CF_SHOOTER));
     EXPECT_EQ(spider->creatureType, 4);
-    EXPECT_FLOAT_EQ(spider->param1, 0);
-    EXPECT_EQ(spider->param2.asInt, 0);
+    EXPECT_FLOAT_EQ(spider->param1, 0.4f);
+    EXPECT_EQ(spider->param2.asInt, 26);
     EXPECT_EQ(spider->link, 0);
 }
 
@@ -287,8 +301,9 @@ TEST_F(SpawnTest, DrawnTemplatesTakeTheirDrawsInOrder) {
             SCOPED_TRACE(testing::Message() << "template " << c.id << " seed " << seed);
             CREATURE_InitTables();
             CRT_Srand(seed);
-            std::vector<int> all = PeekDraws(2 + c.draws + 1);
-            std::vector<int> d(all.begin() + 2, all.end());
+            // Then the eight puffs of the spawn take four draws each.
+            std::vector<int> all = PeekDraws(2 + c.draws + 32 + 1);
+            std::vector<int> d(all.begin() + 2, all.end() - 33);
             Expect e = c.expect(d);
 
             Actor* a = Spawn(c.id, 100, 100, 0.5f);
@@ -302,7 +317,7 @@ TEST_F(SpawnTest, DrawnTemplatesTakeTheirDrawsInOrder) {
             EXPECT_FLOAT_EQ(a->meleeDamage, e.bite);
             EXPECT_EQ(a->creatureType, e.type);
             EXPECT_EQ(a->flags, e.flags);
-            // Exactly the template's draws were taken: the next draw is the one after them.
+            // Exactly the template's and the puffs' draws were taken: the next draw is the one after them.
             EXPECT_EQ(CRT_Rand(), all.back());
         }
     }
@@ -520,14 +535,33 @@ TEST_F(SpawnTest, StopAndGoTemplatesAndHardcoreSlowdown) {
 }
 
 TEST_F(SpawnTest, PuffsOnlyStrictlyInsideTheWorld) {
-    // Spawning completes at and beyond the world's edges.
-    for (float x : {500.0f, 0.0f, -20.0f, 1024.0f})
-        EXPECT_NE(Spawn(31, x, 400), nullptr) << x;
-    // The puffs themselves are records of the effect pool (FX_SpawnPuffs), a
-    // stand-in until the pool is built; its tests take over this check then:
-    // 8 puffs at (500, 400) and (1, 1023), none at x 0, -20, 1024 or y 0, 1024,
-    // and a formation puffs once, at its last follower.
-    GTEST_SKIP() << "the effect pool is not built yet";
+    struct Case {
+        float x, y;
+        bool puffs;
+    };
+    const Case cases[] = {
+        {500, 400, true},   {1, 1023, true},    {0, 400, false}, {-20, 400, false},
+        {1024, 400, false}, {500, 1024, false}, {500, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        FX_InitPool();
+        Spawn(31, c.x, c.y);
+        const auto puffs = Puffs();
+        ASSERT_EQ(puffs.size(), c.puffs ? 8u : 0u);
+        for (const auto& p : puffs) {
+            EXPECT_FLOAT_EQ(p.first, c.x);
+            EXPECT_FLOAT_EQ(p.second, c.y);
+        }
+    }
+
+    // A formation puffs once, at its last follower.
+    FX_InitPool();
+    Actor* last = Spawn(18, 500, 500);
+    const auto puffs = Puffs();
+    ASSERT_EQ(puffs.size(), 8u);
+    EXPECT_FLOAT_EQ(puffs[0].first, last->pos[0]);
+    EXPECT_FLOAT_EQ(puffs[0].second, last->pos[1]);
 }
 
 TEST_F(SpawnTest, UnlistedIdsSpawnAPlainCreatureAndLog) {

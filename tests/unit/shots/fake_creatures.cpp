@@ -1,0 +1,73 @@
+#include "unit/shots/fake_creatures.h"
+
+#include <cmath>
+
+#include "game/creature.h"
+#include "game/creature_ai.h"
+
+std::vector<DamageCall> g_damageCalls;
+std::vector<KillCall> g_killCalls;
+std::vector<RadiusCall> g_radiusCalls;
+
+void FAKE_ResetCreatureCalls() {
+    g_damageCalls.clear();
+    g_killCalls.clear();
+    g_radiusCalls.clear();
+}
+
+namespace {
+float HitRadius(const Actor& a) {
+    return a.size * 0.142857149f + 3.0f;
+}
+float Dist(const Actor& a, float x, float y) {
+    return std::hypot(a.pos[0] - x, a.pos[1] - y);
+}
+} // namespace
+
+// Health falls by the amount; a creature brought to 0 is killed once.
+bool CREATURE_Damage(int32_t index, float amount, int32_t kind, float pushX, float pushY) {
+    g_damageCalls.push_back({index, amount, kind, {pushX, pushY}});
+    Actor& a = g_creatures[index];
+    const bool wasAlive = a.health > 0.0f;
+    a.health -= amount;
+    if (wasAlive && a.health <= 0.0f) CREATURE_Kill(index, true);
+    return a.health <= 0.0f;
+}
+
+void CREATURE_Kill(int32_t index, bool keepCorpse) {
+    g_killCalls.push_back({index, keepCorpse});
+    Actor& a = g_creatures[index];
+    if (keepCorpse)
+        a.lifePhase -= 0.01f;
+    else
+        a.active = 0;
+}
+
+void CREATURE_DamageInRadius(float x, float y, float radius, float amount, int32_t kind) {
+    g_radiusCalls.push_back({x, y, radius, amount, kind});
+}
+
+int32_t CREATURE_FindAtPoint(float x, float y, float radius, int32_t first) {
+    for (int32_t i = first; i < MAX_CREATURES; ++i) {
+        const Actor& a = g_creatures[i];
+        if (a.active && a.lifePhase > 5.0f && Dist(a, x, y) - radius < HitRadius(a)) return i;
+    }
+    return -1;
+}
+
+int32_t CREATURE_FindNearest(float x, float y, int32_t exclude, float minDistance) {
+    int32_t best = 0;
+    float bestDist = 1000000.0f;
+    for (int32_t i = 0; i < MAX_CREATURES; ++i) {
+        const Actor& a = g_creatures[i];
+        if (!a.active) continue;
+        if (exclude == -1 ? a.lifePhase != 16.0f : i == exclude) continue;
+        const float d = Dist(a, x, y);
+        if (exclude != -1 && d <= minDistance) continue;
+        if (d < bestDist) {
+            bestDist = d;
+            best = i;
+        }
+    }
+    return best;
+}
