@@ -38,11 +38,6 @@ float R(int n) {
     return static_cast<float>(CRT_Rand() % n);
 }
 
-int32_t PlayerCount() {
-    const int32_t n = g_config.playerCount;
-    return n < 1 ? 1 : (n > MAX_PLAYERS ? MAX_PLAYERS : n);
-}
-
 bool Owns(int32_t perk) {
     return PERK_GetCount(perk) > 0;
 }
@@ -404,7 +399,8 @@ void CREATURE_ResetGameState() {
 void CREATURE_UpdateAll() {
     g_creatureUpdateCount += 1;
     const float dt = g_frameDt;
-    const int32_t players = PlayerCount();
+    // Every player loop runs over the player count: one player, or two.
+    const int32_t players = g_config.playerCount == 2 ? 2 : 1;
     for (int32_t i = 0; i < MAX_CREATURES; ++i) {
         Actor& a = g_creatures[i];
         if (!a.active) continue;

@@ -29,14 +29,12 @@ constexpr float kPi = std::numbers::pi_v<float>;
 int R(int n) {
     return CRT_Rand() % n;
 }
-
 float Rf(int n) {
-    return static_cast<float>(CRT_Rand() % n);
+    return static_cast<float>(R(n));
 }
 
 int32_t PlayerCount() {
-    const int32_t n = g_config.playerCount;
-    return n < 1 ? 1 : (n > MAX_PLAYERS ? MAX_PLAYERS : n);
+    return g_config.playerCount == 2 ? 2 : 1;
 }
 
 float Clamp01(float v) {
@@ -50,9 +48,19 @@ void SetTint(Actor& a, float r, float g, float b) {
     a.tint[3] = 1;
 }
 
-// A fresh record starts without an earlier occupant's hit flash, stop-and-go
-// timer or hunted player.
-void ClearLeftovers(Actor& a) {
+// The common start of a director's creature. A fresh record also starts
+// without an earlier occupant's hit flash, stop-and-go timer or hunted player.
+void Begin(Actor& a, const float pos[2]) {
+    a.pos[0] = pos[0];
+    a.pos[1] = pos[1];
+    a.plagueInfected = 0;
+    a.tickTimer = 0;
+    a.aiMode = 0;
+    a.active = 1;
+    a.chaseDirect = 0;
+    a.lifePhase = 16;
+    a.velocity[0] = a.velocity[1] = 0;
+    a.attackCooldown = 0;
     a.hitFlash = 0;
     a.link = 0;
     a.targetPlayer = 0;
@@ -213,12 +221,7 @@ void SURV_UpdateDirector() {
 void SURV_SpawnCreature(const float pos[2]) {
     const int32_t S = g_players[0].experience;
     Actor& a = g_creatures[CREATURE_FindFreeSlot()];
-    a.pos[0] = pos[0];
-    a.pos[1] = pos[1];
-    a.plagueInfected = 0;
-    a.tickTimer = 0;
-    a.aiMode = 0;
-    ClearLeftovers(a);
+    Begin(a, pos);
 
     const int r = R(10);
     int32_t type;
@@ -241,10 +244,6 @@ void SURV_SpawnCreature(const float pos[2]) {
     if ((CRT_Rand() & 0x1F) == 2) type = 3;
     a.creatureType = type;
 
-    a.active = 1;
-    a.chaseDirect = 0;
-    a.lifePhase = 16;
-    a.velocity[0] = a.velocity[1] = 0;
     a.size = 44 + Rf(20);
     a.heading = Rf(314) * 0.01f;
     a.speed = static_cast<float>(S / 4000) * 0.045f + 0.9f;
@@ -258,7 +257,6 @@ void SURV_SpawnCreature(const float pos[2]) {
         a.health *= 1.5f;
     }
     a.speed = std::min(a.speed, 3.5f);
-    a.attackCooldown = 0;
 
     const float redBase = 1.0f / static_cast<float>(S / 1000 + 10);
     const float greenBase = 1.0f / static_cast<float>(S / 10000 + 10);
@@ -341,21 +339,11 @@ int32_t RUSH_SpawnCreature(const float pos[2], const float rgba[4], int32_t type
     const float t = static_cast<float>(g_currentScore.timeMs);
     const int32_t index = CREATURE_FindFreeSlot();
     Actor& a = g_creatures[index];
-    a.pos[0] = pos[0];
-    a.pos[1] = pos[1];
+    Begin(a, pos);
     a.creatureType = type;
-    a.aiMode = 0;
-    a.plagueInfected = 0;
-    a.tickTimer = 0;
-    a.active = 1;
-    a.chaseDirect = 0;
-    a.lifePhase = 16;
-    a.velocity[0] = a.velocity[1] = 0;
-    ClearLeftovers(a);
     a.health = a.maxHealth = t * 0.0001f + 10;
     a.heading = Rf(314) * 0.01f;
     a.speed = t * 0.00001f + 2.5f;
-    a.attackCooldown = 0;
     a.xpReward = 140 + Rf(30);
     for (int i = 0; i < 4; ++i)
         a.tint[i] = rgba[i];

@@ -15,6 +15,7 @@
 #include "game/creature_ai.h"
 #include "game/play_frame.h"
 #include "support/bmp_read.h"
+#include "support/data_set_dir.h"
 #include "tools/datagen/dataset.h"
 
 #include <cstdlib>
@@ -81,25 +82,13 @@ void Measure(const testsupport::BmpPixels& shot, const Actor& a, int* marked, do
 }
 
 TEST(CreaturesRender, EveryTypeACorpseAndAHitFlash) {
-    char tmpl[] = "/tmp/torvash_creatures_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const fs::path dir = tmpl, oldCwd = fs::current_path();
-    datagen::DataSet set;
-    ASSERT_TRUE(datagen::BuildDataSet(set, "/usr/share/fonts/truetype/dejavu"));
-    ASSERT_TRUE(datagen::WriteDataSet(set, dir.string(), "creatures", nullptr));
-    fs::current_path(dir);
+    testsupport::DataSetDir data;
+    ASSERT_NO_FATAL_FAILURE(testsupport::EnterDataSetDir(data, "creatures"));
+    const fs::path &dir = data.dir, &oldCwd = data.oldCwd;
 
-    unsetenv("DRUSK_VIDEO");
-    unsetenv("DRUSK_DEVICE_FAULTS");
-    unsetenv("DRUSK_TRACE");
-    setenv("DRUSK_MSGBOX", "ok", 1);
     std::string error;
-    EngineInterface* e = testsupport::OpenEngineLibrary(testsupport::GameEngineLibrary(), &error);
+    EngineInterface* e = testsupport::OpenWindowedEngine(kWidth, kHeight, &error);
     ASSERT_NE(e, nullptr) << error;
-    e->SetConfigVar(ECFG_WINDOWED, CV_Bool(true));
-    e->SetConfigVar(ECFG_SCREEN_WIDTH, CV_Int(kWidth));
-    e->SetConfigVar(ECFG_SCREEN_HEIGHT, CV_Int(kHeight));
-    e->SetConfigVar(ECFG_SCREEN_BPP, CV_Int(32));
     ASSERT_TRUE(e->Init()) << e->GetLastErrorMessage();
     for (size_t i = 0; i < formats::kTextureAssetCount; ++i) {
         const formats::TextureAsset& t = formats::kTextureAssets[i];

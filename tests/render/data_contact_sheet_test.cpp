@@ -10,6 +10,7 @@
 #include "engine/drusk.h"
 #include "formats/asset_names.h"
 #include "support/bmp_read.h"
+#include "support/data_set_dir.h"
 #include "tools/datagen/dataset.h"
 
 #include <dlfcn.h>
@@ -42,25 +43,14 @@ struct Placed {
 };
 
 TEST(DataContactSheet, EveryTextureLoadsAndDraws) {
-    char tmpl[] = "/tmp/torvash_sheet_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const fs::path dir = tmpl, oldCwd = fs::current_path();
-    datagen::DataSet set;
-    ASSERT_TRUE(datagen::BuildDataSet(set, "/usr/share/fonts/truetype/dejavu"));
-    ASSERT_TRUE(datagen::WriteDataSet(set, dir.string(), "sheet", nullptr));
-    fs::current_path(dir);
+    testsupport::DataSetDir data;
+    ASSERT_NO_FATAL_FAILURE(testsupport::EnterDataSetDir(data, "sheet"));
+    const fs::path &dir = data.dir, &oldCwd = data.oldCwd;
+    const datagen::DataSet& set = data.set;
 
-    unsetenv("DRUSK_VIDEO");
-    unsetenv("DRUSK_DEVICE_FAULTS");
-    unsetenv("DRUSK_TRACE");
-    setenv("DRUSK_MSGBOX", "ok", 1);
     std::string error;
-    EngineInterface* e = testsupport::OpenEngineLibrary(testsupport::GameEngineLibrary(), &error);
+    EngineInterface* e = testsupport::OpenWindowedEngine(kWidth, kHeight, &error);
     ASSERT_NE(e, nullptr) << error;
-    e->SetConfigVar(ECFG_WINDOWED, CV_Bool(true));
-    e->SetConfigVar(ECFG_SCREEN_WIDTH, CV_Int(kWidth));
-    e->SetConfigVar(ECFG_SCREEN_HEIGHT, CV_Int(kHeight));
-    e->SetConfigVar(ECFG_SCREEN_BPP, CV_Int(32));
     ASSERT_TRUE(e->Init()) << e->GetLastErrorMessage();
 
     // Loaded from the archive the engine opened at start-up, under the

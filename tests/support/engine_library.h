@@ -3,6 +3,8 @@
 #pragma once
 #include <dlfcn.h>
 
+#include <cstdlib>
+
 #include <string>
 
 #include "engine/drusk.h"
@@ -32,6 +34,24 @@ inline EngineInterface* OpenEngineLibrary(const std::string& path, std::string* 
     EngineInterface* engine = get();
     if (!engine && error) *error = "DRUSK__GetInterface gave no object";
     return engine;
+}
+
+// Opens the game folder's engine for a windowed device of the given size
+// (real video, no injected faults or trace, message boxes answered "ok");
+// Init is left to the caller.
+inline EngineInterface* OpenWindowedEngine(int width, int height, std::string* error,
+                                           void** handle = nullptr) {
+    unsetenv("DRUSK_VIDEO");
+    unsetenv("DRUSK_DEVICE_FAULTS");
+    unsetenv("DRUSK_TRACE");
+    setenv("DRUSK_MSGBOX", "ok", 1);
+    EngineInterface* e = OpenEngineLibrary(GameEngineLibrary(), error, handle);
+    if (!e) return nullptr;
+    e->SetConfigVar(ECFG_WINDOWED, CV_Bool(true));
+    e->SetConfigVar(ECFG_SCREEN_WIDTH, CV_Int(width));
+    e->SetConfigVar(ECFG_SCREEN_HEIGHT, CV_Int(height));
+    e->SetConfigVar(ECFG_SCREEN_BPP, CV_Int(32));
+    return e;
 }
 
 } // namespace testsupport
