@@ -16,19 +16,13 @@
 #include "game/play_frame.h"
 #include "support/bmp_read.h"
 #include "support/data_set_dir.h"
+#include "support/shot_png.h"
 #include "tools/datagen/dataset.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -84,7 +78,6 @@ void Measure(const testsupport::BmpPixels& shot, const Actor& a, int* marked, do
 TEST(CreaturesRender, EveryTypeACorpseAndAHitFlash) {
     testsupport::DataSetDir data;
     ASSERT_NO_FATAL_FAILURE(testsupport::EnterDataSetDir(data, "creatures"));
-    const fs::path &dir = data.dir, &oldCwd = data.oldCwd;
 
     std::string error;
     EngineInterface* e = testsupport::OpenWindowedEngine(kWidth, kHeight, &error);
@@ -142,21 +135,10 @@ TEST(CreaturesRender, EveryTypeACorpseAndAHitFlash) {
     g_config.parentalLock = 0;
     e->Shutdown();
     e->Release();
-    fs::current_path(oldCwd);
-    fs::remove_all(dir);
+    testsupport::LeaveDataSetDir(data);
 
     testsupport::BmpPixels shot;
-    ASSERT_TRUE(testsupport::ReadBmp32(out.string(), shot));
-    ASSERT_EQ(shot.width, kWidth);
-    ASSERT_EQ(shot.height, kHeight);
-    std::vector<uint8_t> rgb;
-    for (uint32_t p : shot.argb) {
-        rgb.push_back(uint8_t(p >> 16));
-        rgb.push_back(uint8_t(p >> 8));
-        rgb.push_back(uint8_t(p));
-    }
-    const fs::path png = fs::path(out).replace_extension(".png");
-    EXPECT_TRUE(stbi_write_png(png.c_str(), kWidth, kHeight, 3, rgb.data(), kWidth * 3));
+    ASSERT_NO_FATAL_FAILURE(testsupport::ReadShotKeepPng(out, kWidth, kHeight, shot));
 
     double plain = 0, flashed = 0;
     for (const Placed& p : placed) {

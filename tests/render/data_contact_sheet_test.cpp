@@ -11,6 +11,7 @@
 #include "formats/asset_names.h"
 #include "support/bmp_read.h"
 #include "support/data_set_dir.h"
+#include "support/shot_png.h"
 #include "tools/datagen/dataset.h"
 
 #include <dlfcn.h>
@@ -20,13 +21,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -45,7 +39,6 @@ struct Placed {
 TEST(DataContactSheet, EveryTextureLoadsAndDraws) {
     testsupport::DataSetDir data;
     ASSERT_NO_FATAL_FAILURE(testsupport::EnterDataSetDir(data, "sheet"));
-    const fs::path &dir = data.dir, &oldCwd = data.oldCwd;
     const datagen::DataSet& set = data.set;
 
     std::string error;
@@ -96,21 +89,10 @@ TEST(DataContactSheet, EveryTextureLoadsAndDraws) {
     ASSERT_TRUE(e->SaveScreenshot(out.c_str()));
     e->Shutdown();
     e->Release();
-    fs::current_path(oldCwd);
-    fs::remove_all(dir);
+    testsupport::LeaveDataSetDir(data);
 
     testsupport::BmpPixels shot;
-    ASSERT_TRUE(testsupport::ReadBmp32(out.string(), shot));
-    ASSERT_EQ(shot.width, kWidth);
-    ASSERT_EQ(shot.height, kHeight);
-    std::vector<uint8_t> rgb;
-    for (uint32_t p : shot.argb) {
-        rgb.push_back(uint8_t(p >> 16));
-        rgb.push_back(uint8_t(p >> 8));
-        rgb.push_back(uint8_t(p));
-    }
-    const fs::path png = fs::path(out).replace_extension(".png");
-    EXPECT_TRUE(stbi_write_png(png.c_str(), kWidth, kHeight, 3, rgb.data(), kWidth * 3));
+    ASSERT_NO_FATAL_FAILURE(testsupport::ReadShotKeepPng(out, kWidth, kHeight, shot));
 
     // Each texture left its mark: pixels inside its rectangle that differ
     // clearly from the checkerboard.

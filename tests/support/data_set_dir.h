@@ -27,4 +27,11 @@ inline void EnterDataSetDir(DataSetDir& out, const std::string& tag) {
     std::filesystem::current_path(out.dir);
 }
 
+// Back to the previous working directory; the folder is removed.
+inline void LeaveDataSetDir(const DataSetDir& d) {
+    std::filesystem::current_path(d.oldCwd);
+    std::error_code ec;
+    std::filesystem::remove_all(d.dir, ec);
+}
+
 } // namespace testsupport
