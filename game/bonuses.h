@@ -20,3 +20,10 @@ extern float g_freezeTimer;
 // Set while a bonus or perk effect spawns shots or deals mass damage: such
 // shots are neither counted nor doubled and kills drop no bonus.
 extern uint8_t bonusShotsActive;
+extern float g_energizerTimer;
+extern float g_doubleExperienceTimer;
+
+// Places a bonus of `type` and `amount` (-1: the type's default) at pos.
+Bonus* BONUS_Spawn(const float pos[2], int type, int amount);
+// The chance drop of a killed creature at pos.
+void BONUS_TryDropOnKill(const float pos[2]);

@@ -105,9 +105,7 @@ void CREATURE_ClearAll() {
     for (int i = 0; i < MAX_CREATURES; ++i) {
         Actor& a = g_creatures[i];
         a.active = 0;
-        // Only a spawner's link names a slot; others hold leaders, timers or bonuses.
-        if ((a.flags & CF_SPAWNER) && a.link >= 0 && a.link < MAX_SPAWNER_SLOTS)
-            g_spawnerSlots[a.link].owner = nullptr;
+        CREATURE_ReleaseSpawnerSlot(a);
     }
 }
 
@@ -126,4 +124,11 @@ int32_t CREATURE_FindFreeSpawnerSlot() {
     for (int32_t i = 0; i < MAX_SPAWNER_SLOTS; ++i)
         if (!g_spawnerSlots[i].owner) return i;
     return MAX_SPAWNER_SLOTS - 1;
+}
+
+void CREATURE_ReleaseSpawnerSlot(const Actor& a) {
+    // Only a spawner's link names a slot; others hold leaders, timers or bonuses.
+    if (!(a.flags & CF_SPAWNER) || a.link < 0 || a.link >= MAX_SPAWNER_SLOTS) return;
+    SpawnerSlot& slot = g_spawnerSlots[a.link];
+    if (slot.owner == &a) slot.owner = nullptr;
 }

@@ -114,3 +114,6 @@ void CREATURE_ClearAll();
 bool CREATURE_CheckAllDead();
 // First spawner slot without an owner; the last slot when all are owned.
 int32_t CREATURE_FindFreeSpawnerSlot();
+// Frees the spawner slot a spawner names, unless another spawner has taken
+// that slot meanwhile.
+void CREATURE_ReleaseSpawnerSlot(const Actor& a);

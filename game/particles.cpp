@@ -72,7 +72,8 @@ void FlameContact(Particle& p, int index, int32_t c) {
     p.velocity[0] = std::cos(p.heading) * speed;
     p.velocity[1] = std::sin(p.heading) * speed;
 
-    CREATURE_Damage(c, 10.0f * p.intensity, 4, 0.0f, 0.0f);
+    const float noPush[2] = {0.0f, 0.0f};
+    CREATURE_Damage(c, 10.0f * p.intensity, 4, noPush);
     if (a.tint[0] + a.tint[1] + a.tint[2] > 1.6f) {
         const float f = 1.0f - 0.01f * p.intensity;
         for (int k = 0; k < 3; ++k)
@@ -204,7 +205,7 @@ void PARTICLE_UpdateAll() {
         p.colour[0] = p.colour[1] = 1.0f - 0.95f * p.intensity;
 
         if (!p.canHit) continue;
-        const int32_t c = CREATURE_FindAtPoint(p.pos[0], p.pos[1], 8.0f * p.intensity, 0);
+        const int32_t c = CREATURE_FindAtPoint(p.pos, 8.0f * p.intensity, 0);
         if (c < 0) continue;
         p.canHit = 0;
         if (bubble) {

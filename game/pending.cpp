@@ -1,32 +1,28 @@
 // Stand-ins for simulation work whose module is not built yet. Each goes
 // away when its owner lands; what is still missing is this file.
 #include "game/bonuses.h"
-#include "game/creature_ai.h"
 #include "game/effects.h"
 #include "game/hud_data.h"
 #include "game/play_frame.h"
+#include "game/player.h"
 #include "game/projectiles.h"
 #include "game/quests.h"
 #include "game/typo.h"
 
-// Creature damage and death.
-bool CREATURE_Damage(int32_t, float, int32_t, float, float) {
-    return false;
-}
-void CREATURE_Kill(int32_t, bool) {}
-void CREATURE_DamageInRadius(float, float, float, float, int32_t) {}
-int32_t CREATURE_FindAtPoint(float, float, float, int32_t) {
-    return -1;
-}
-int32_t CREATURE_FindNearest(float, float, int32_t, float) {
-    return 0;
-}
+// Play frame and world drawing.
+float g_worldAlpha = 1.0f;
 
 // Bonuses on the ground and the heads-up display's values.
 Bonus g_bonuses[MAX_BONUSES];
 float g_freezeTimer = 0.0f;
+float g_energizerTimer = 0.0f;
+float g_doubleExperienceTimer = 0.0f;
 uint8_t bonusShotsActive = 0;
 float g_weaponPickupFlash[2];
+Bonus* BONUS_Spawn(const float*, int, int) {
+    return nullptr;
+}
+void BONUS_TryDropOnKill(const float*) {}
 
 // Quest table, set-up and progress.
 QuestRecord g_questTable[QUEST_COUNT];
@@ -38,3 +34,9 @@ void GAME_Reset() {}
 
 // Typing mode.
 uint8_t g_typoLineReset = 0;
+
+// Player damage and movement.
+void PLAYER_Damage(int32_t, float) {}
+float MATH_TurnAngleTowards(float*, float, float) {
+    return 0;
+}

@@ -73,3 +73,9 @@ int64_t PLAYER_LevelThreshold(int32_t level);
 // true is returned. The play frame calls it once a frame outside Rush and adds
 // the level-up's sound and counters.
 bool PLAYER_CheckLevelUp();
+
+// A hit of `amount` on player 0 or 1 (shield, defensive perks, sounds, bleeding).
+void PLAYER_Damage(int32_t player, float amount);
+// Turns *angle towards target the short way at `rate` radians per second of
+// frame time; returns the remaining distance, capped at 1.
+float MATH_TurnAngleTowards(float* angle, float target, float rate);

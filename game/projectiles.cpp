@@ -105,7 +105,7 @@ void OtherMarks(const Projectile& p, const Actor& c) {
 void ContinueShockChain(int index, int32_t c) {
     Projectile& p = g_projectiles[index];
     --shockChainLinks;
-    const int32_t n = CREATURE_FindNearest(p.pos[0], p.pos[1], c, 100.0f);
+    const int32_t n = CREATURE_FindNearest(p.pos, c, 100.0f);
     const Actor& t = g_creatures[n];
     const float angle = std::atan2(t.pos[1] - p.pos[1], t.pos[0] - p.pos[0]) + kPi / 2.0f;
     const uint8_t saved = bonusShotsActive;
@@ -119,7 +119,7 @@ void ContinueShockChain(int index, int32_t c) {
 // this frame ends.
 bool HitTest(int index, const float acc[2]) {
     Projectile& p = g_projectiles[index];
-    const int32_t c = CREATURE_FindAtPoint(p.pos[0], p.pos[1], p.hitRadius, 0);
+    const int32_t c = CREATURE_FindAtPoint(p.pos, p.hitRadius, 0);
     if (c < 0 || c == p.owner) {
         // A shot hurts a player once: after the first touch it is no longer
         // in flight, though its walk of this frame goes on.
@@ -225,10 +225,10 @@ bool HitTest(int index, const float acc[2]) {
         const float push[2] = {dir[0] * p.speedScale, dir[1] * p.speedScale};
         p.damagePool -= 1.0f;
         if (p.damagePool > 0.0f) {
-            CREATURE_Damage(c, p.damagePool, 1, push[0], push[1]);
+            CREATURE_Damage(c, p.damagePool, 1, push);
             p.damagePool -= a.health;
         } else {
-            CREATURE_Damage(c, damage, 1, push[0], push[1]);
+            CREATURE_Damage(c, damage, 1, push);
             p.life = kImpact;
         }
     }
@@ -290,13 +290,13 @@ void UpdateProjectile(int index) {
         }
         p.life -= dt;
         if (p.type == 21)
-            CREATURE_DamageInRadius(p.pos[0], p.pos[1], 88.0f, dt * 100.0f, 7);
+            CREATURE_DamageInRadius(p.pos, 88.0f, dt * 100.0f, 7);
         else
-            CREATURE_DamageInRadius(p.pos[0], p.pos[1], 60.0f, dt * 40.0f, 7);
+            CREATURE_DamageInRadius(p.pos, 60.0f, dt * 40.0f, 7);
         break;
     case 23:
         p.life -= dt * 0.7f;
-        CREATURE_DamageInRadius(p.pos[0], p.pos[1], 128.0f, dt * 300.0f, 7);
+        CREATURE_DamageInRadius(p.pos, 128.0f, dt * 300.0f, 7);
         break;
     case 6:
         p.life -= dt * 0.1f;
@@ -332,7 +332,7 @@ void UpdateBlast(Rocket& r) {
         if (d >= radius) continue;
         const float push[2] = {d > 0.0f ? 0.1f * dx / d : 0.0f, d > 0.0f ? 0.1f * dy / d : 0.0f};
         // The damage kills the creature itself; a second kill would pay twice.
-        CREATURE_Damage(i, dt * scale * 700.0f, 3, push[0], push[1]);
+        CREATURE_Damage(i, dt * scale * 700.0f, 3, push);
         if (a.health <= 0.0f) {
             DECAL_AddBloodSplat(a.pos);
             DECAL_AddBloodSplat(a.pos);
@@ -372,7 +372,7 @@ void RocketHit(Rocket& r, int32_t c) {
     // No frame time (the world stands still) gives no knock-back rather than
     // a division by zero.
     const float push[2] = {dt > 0.0f ? r.velocity[0] / dt : 0.0f, dt > 0.0f ? r.velocity[1] / dt : 0.0f};
-    CREATURE_Damage(c, damage, 3, push[0], push[1]);
+    CREATURE_Damage(c, damage, 3, push);
 
     StartExploding(r, look.scale);
     if (!FreezeRunning()) {
@@ -414,7 +414,7 @@ void UpdateRocket(Rocket& r) {
         r.fuel -= dt;
     } else if (r.kind == ROCKET_HOMING) {
         if (r.target < 0 || r.target >= MAX_CREATURES || !g_creatures[r.target].active)
-            r.target = CREATURE_FindNearest(r.pos[0], r.pos[1], -1, 0.0f);
+            r.target = CREATURE_FindNearest(r.pos, -1, 0.0f);
         const Actor& t = g_creatures[r.target];
         r.angle = std::atan2(r.pos[1] - t.pos[1], r.pos[0] - t.pos[0]) - kPi / 2.0f;
         float d[2];
@@ -440,7 +440,7 @@ void UpdateRocket(Rocket& r) {
         r.trailTimer = 0.06f;
     }
 
-    const int32_t c = CREATURE_FindAtPoint(r.pos[0], r.pos[1], 8.0f, 0);
+    const int32_t c = CREATURE_FindAtPoint(r.pos, 8.0f, 0);
     if (c >= 0) RocketHit(r, c);
     if (r.kind != ROCKET_EXPLODING && r.fuel <= 0.0f) StartExploding(r, 0.5f);
 }
@@ -521,7 +521,7 @@ int ROCKET_Spawn(const float pos[2], float angle, int kind) {
     if (kind == ROCKET_HOMING) {
         const int p = (g_currentPlayer >= 0 && g_currentPlayer < MAX_PLAYERS) ? g_currentPlayer : 0;
         const float* goal = g_players[p].actor.goal;
-        r.target = CREATURE_FindNearest(goal[0], goal[1], -1, 0.0f);
+        r.target = CREATURE_FindNearest(goal, -1, 0.0f);
         speed = 190.0f;
     }
     float d[2];

@@ -10,7 +10,8 @@
 #include "engine/drusk.h"
 #include "formats/asset_names.h"
 #include "support/bmp_read.h"
-#include "support/png_write.h"
+#include "support/data_set_dir.h"
+#include "support/shot_png.h"
 #include "tools/datagen/dataset.h"
 
 #include <dlfcn.h>
@@ -36,17 +37,14 @@ struct Placed {
 };
 
 TEST(DataContactSheet, EveryTextureLoadsAndDraws) {
-    char tmpl[] = "/tmp/torvash_sheet_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const fs::path dir = tmpl, oldCwd = fs::current_path();
-    datagen::DataSet set;
-    ASSERT_TRUE(datagen::BuildDataSet(set, "/usr/share/fonts/truetype/dejavu"));
-    ASSERT_TRUE(datagen::WriteDataSet(set, dir.string(), "sheet", nullptr));
-    fs::current_path(dir);
+    testsupport::DataSetDir data;
+    ASSERT_NO_FATAL_FAILURE(testsupport::EnterDataSetDir(data, "sheet"));
+    const datagen::DataSet& set = data.set;
 
     std::string error;
-    EngineInterface* e = testsupport::OpenTestWindow(kWidth, kHeight, &error);
+    EngineInterface* e = testsupport::OpenWindowedEngine(kWidth, kHeight, &error);
     ASSERT_NE(e, nullptr) << error;
+    ASSERT_TRUE(e->Init()) << e->GetLastErrorMessage();
 
     // Loaded from the archive the engine opened at start-up, under the
     // program's own names.
@@ -91,14 +89,10 @@ TEST(DataContactSheet, EveryTextureLoadsAndDraws) {
     ASSERT_TRUE(e->SaveScreenshot(out.c_str()));
     e->Shutdown();
     e->Release();
-    fs::current_path(oldCwd);
-    fs::remove_all(dir);
+    testsupport::LeaveDataSetDir(data);
 
     testsupport::BmpPixels shot;
-    ASSERT_TRUE(testsupport::ReadBmp32(out.string(), shot));
-    ASSERT_EQ(shot.width, kWidth);
-    ASSERT_EQ(shot.height, kHeight);
-    EXPECT_TRUE(testsupport::WritePng(shot, fs::path(out).replace_extension(".png").string()));
+    ASSERT_NO_FATAL_FAILURE(testsupport::ReadShotKeepPng(out, kWidth, kHeight, shot));
 
     // Each texture left its mark: pixels inside its rectangle that differ
     // clearly from the checkerboard.

@@ -36,20 +36,28 @@ inline EngineInterface* OpenEngineLibrary(const std::string& path, std::string* 
     return engine;
 }
 
-// The game folder's engine on the real device, initialised in a window of
-// width x height (message boxes answered "ok"); null with `error` set when
-// opening or initialising fails.
-inline EngineInterface* OpenTestWindow(int width, int height, std::string* error) {
+// Opens the game folder's engine for a windowed device of the given size
+// (real video, no injected faults or trace, message boxes answered "ok");
+// Init is left to the caller.
+inline EngineInterface* OpenWindowedEngine(int width, int height, std::string* error,
+                                           void** handle = nullptr) {
     unsetenv("DRUSK_VIDEO");
     unsetenv("DRUSK_DEVICE_FAULTS");
     unsetenv("DRUSK_TRACE");
     setenv("DRUSK_MSGBOX", "ok", 1);
-    EngineInterface* e = OpenEngineLibrary(GameEngineLibrary(), error);
+    EngineInterface* e = OpenEngineLibrary(GameEngineLibrary(), error, handle);
     if (!e) return nullptr;
     e->SetConfigVar(ECFG_WINDOWED, CV_Bool(true));
     e->SetConfigVar(ECFG_SCREEN_WIDTH, CV_Int(width));
     e->SetConfigVar(ECFG_SCREEN_HEIGHT, CV_Int(height));
     e->SetConfigVar(ECFG_SCREEN_BPP, CV_Int(32));
+    return e;
+}
+
+// The same, initialised; null with `error` set when initialising fails.
+inline EngineInterface* OpenTestWindow(int width, int height, std::string* error) {
+    EngineInterface* e = OpenWindowedEngine(width, height, error);
+    if (!e) return nullptr;
     if (!e->Init()) {
         if (error) *error = e->GetLastErrorMessage();
         return nullptr;

@@ -94,6 +94,8 @@ TEST_F(CreatureTest, CheckAllDeadSetsTheFlag) {
 TEST_F(CreatureTest, ClearAllFreesOnlySpawnersSlots) {
     for (SpawnerSlot& s : g_spawnerSlots)
         s.owner = &g_creatures[0];
+    g_spawnerSlots[3].owner = &g_creatures[10];
+    g_spawnerSlots[4].owner = &g_creatures[11];
     g_spawnerSlots[3].spawnedCount = 5;
 
     struct {
@@ -107,6 +109,7 @@ TEST_F(CreatureTest, ClearAllFreesOnlySpawnersSlots) {
         {13, CF_STOP_AND_GO, 6},   // link is a timer
         {14, CF_CARRIES_BONUS, 7}, // link is a packed bonus
         {15, CF_SPAWNER, -1},      // no slot
+        {16, CF_SPAWNER, 0},       // its slot was taken by another spawner meanwhile
     };
     for (const auto& r : records) {
         g_creatures[r.index].active = 1;

@@ -25,8 +25,8 @@ float Dist(const Actor& a, float x, float y) {
 } // namespace
 
 // Health falls by the amount; a creature brought to 0 is killed once.
-bool CREATURE_Damage(int32_t index, float amount, int32_t kind, float pushX, float pushY) {
-    g_damageCalls.push_back({index, amount, kind, {pushX, pushY}});
+bool CREATURE_Damage(int32_t index, float amount, int32_t kind, const float push[2]) {
+    g_damageCalls.push_back({index, amount, kind, {push[0], push[1]}});
     Actor& a = g_creatures[index];
     const bool wasAlive = a.health > 0.0f;
     a.health -= amount;
@@ -43,11 +43,12 @@ void CREATURE_Kill(int32_t index, bool keepCorpse) {
         a.active = 0;
 }
 
-void CREATURE_DamageInRadius(float x, float y, float radius, float amount, int32_t kind) {
-    g_radiusCalls.push_back({x, y, radius, amount, kind});
+void CREATURE_DamageInRadius(const float centre[2], float radius, float amount, int32_t kind) {
+    g_radiusCalls.push_back({centre[0], centre[1], radius, amount, kind});
 }
 
-int32_t CREATURE_FindAtPoint(float x, float y, float radius, int32_t first) {
+int32_t CREATURE_FindAtPoint(const float point[2], float radius, int32_t first) {
+    const float x = point[0], y = point[1];
     for (int32_t i = first; i < MAX_CREATURES; ++i) {
         const Actor& a = g_creatures[i];
         if (a.active && a.lifePhase > 5.0f && Dist(a, x, y) - radius < HitRadius(a)) return i;
@@ -55,7 +56,8 @@ int32_t CREATURE_FindAtPoint(float x, float y, float radius, int32_t first) {
     return -1;
 }
 
-int32_t CREATURE_FindNearest(float x, float y, int32_t exclude, float minDistance) {
+int32_t CREATURE_FindNearest(const float pos[2], int32_t exclude, float minDistance) {
+    const float x = pos[0], y = pos[1];
     int32_t best = 0;
     float bestDist = 1000000.0f;
     for (int32_t i = 0; i < MAX_CREATURES; ++i) {
