@@ -182,7 +182,9 @@ void MovePointClick(int32_t index, Player& p, float dt) {
 void MoveComputer(int32_t index, Player& p, float dt) {
     const float* pos = p.actor.pos;
     float t;
-    if (!CreatureAlive(p.autoTarget)) {
+    const bool live =
+        p.autoTarget >= 0 && p.autoTarget < MAX_CREATURES && g_creatures[p.autoTarget].health > 0;
+    if (!live) {
         t = std::atan2(pos[1] - kWorldCentre, pos[0] - kWorldCentre) + kPi;
     } else {
         const float centre[2] = {kWorldCentre, kWorldCentre};

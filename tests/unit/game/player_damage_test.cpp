@@ -3,58 +3,18 @@
 #include "unit/game/player_fixture.h"
 
 #include "core/intro.h"
-#include "core/snd_sound.h"
-#include "support/null_env.h"
 
-#include <cstdio>
 #include <functional>
-#include <string>
-#include <unistd.h>
 
 namespace {
 
-// Sounds are followed through the sample cooldown each started voice sets:
-// every sample id the damage plays gets its own loaded sample.
-class PlayerDamageTest : public PlayerFixture {
+class PlayerDamageTest : public PlayerSoundFixture {
   protected:
-    std::string wav;
-
     void SetUp() override {
-        PlayerFixture::SetUp();
-        testsupport::SetHook("DRUSK_AUDIO", "null");
-        SFX_ResetState();
-        g_config.noSounds = 0;
-        ASSERT_TRUE(SFX_Init());
-        wav = "/tmp/torvash_player_damage_" + std::to_string(getpid()) + ".wav";
-        WriteWav(wav);
-        for (int* id : {&sfx_trooper_inPain_01, &sfx_trooper_inPain_02, &sfx_trooper_inPain_03,
-                        &sfx_trooper_die_01, &sfx_trooper_die_02, &sfx_explosion_large, &sfx_shockwave})
-            *id = SFX_LoadSample(wav.c_str());
-        ASSERT_GE(sfx_shockwave, 0);
+        PlayerSoundFixture::SetUp();
+        LoadSounds({&sfx_trooper_inPain_01, &sfx_trooper_inPain_02, &sfx_trooper_inPain_03,
+                    &sfx_trooper_die_01, &sfx_trooper_die_02, &sfx_explosion_large, &sfx_shockwave});
     }
-    void TearDown() override {
-        SFX_ResetState();
-        SFX_ResetSampleIds();
-        std::remove(wav.c_str());
-        PlayerFixture::TearDown();
-    }
-    static void WriteWav(const std::string& path) {
-        const uint32_t samples = 400, rate = 22050;
-        auto u32 = [](FILE* f, uint32_t v) { std::fwrite(&v, 4, 1, f); };
-        auto u16 = [](FILE* f, uint16_t v) { std::fwrite(&v, 2, 1, f); };
-        FILE* f = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::fwrite("RIFF", 1, 4, f);
-        u32(f, 36 + samples * 2);
-        std::fwrite("WAVEfmt ", 1, 8, f);
-        u32(f, 16), u16(f, 1), u16(f, 1), u32(f, rate), u32(f, rate * 2), u16(f, 2), u16(f, 16);
-        std::fwrite("data", 1, 4, f);
-        u32(f, samples * 2);
-        for (uint32_t i = 0; i < samples; ++i)
-            u16(f, static_cast<uint16_t>(i * 97));
-        std::fclose(f);
-    }
-    static bool Played(int id) { return id >= 0 && sampleCooldown[id] > 0; }
     static bool PainPlayed() {
         return Played(sfx_trooper_inPain_01) || Played(sfx_trooper_inPain_02) ||
                Played(sfx_trooper_inPain_03);

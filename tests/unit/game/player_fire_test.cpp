@@ -373,4 +373,43 @@ TEST_F(PlayerFireTest, HotTemperedBurstsAndRedrawsItsInterval) {
     EXPECT_FLOAT_EQ(g_hotTemperedInterval, 2.0f + static_cast<float>(RAND_Next(r) % 8));
 }
 
+class PlayerFireSoundTest : public PlayerSoundFixture {
+  protected:
+    void SetUp() override {
+        PlayerSoundFixture::SetUp();
+        LoadSounds({&sfx_flamer_fire_01, &sfx_flamer_fire_02, &sfx_pistol_fire, &sfx_pistol_reload});
+        WEAPON_InitTable(); // the rows read the sample ids
+    }
+};
+
+TEST_F(PlayerFireSoundTest, FireSoundsAndTheirVariants) {
+    // The flamer's two sounds: the variant draw comes after the aim disc's two.
+    for (int variant : {0, 1}) {
+        SetUp();
+        WEAPON_GiveToPlayer(0, 8);
+        Hold(4);
+        uint32_t seed = 1;
+        for (;; ++seed) {
+            RandState r{seed};
+            RAND_Next(r), RAND_Next(r);
+            if (RAND_Next(r) % 2 == variant) break;
+        }
+        CRT_Srand(seed);
+        PLAYER_Update();
+        EXPECT_EQ(Played(sfx_flamer_fire_01), variant == 0);
+        EXPECT_EQ(Played(sfx_flamer_fire_02), variant == 1);
+        TearDown();
+    }
+    SetUp();
+    // The pistol's shot, and its reload sample once the clip runs dry.
+    WEAPON_GiveToPlayer(0, 1);
+    sampleCooldown[sfx_pistol_reload] = 0;
+    P().weapon.ammo = 1;
+    Hold(4);
+    PLAYER_Update();
+    EXPECT_TRUE(Played(sfx_pistol_fire));
+    EXPECT_TRUE(Played(sfx_pistol_reload));
+    EXPECT_FALSE(Played(sfx_flamer_fire_01));
+}
+
 } // namespace

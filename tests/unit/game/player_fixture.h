@@ -29,6 +29,12 @@
 #include "game/weapons.h"
 #include "unit/core/console_fixture.h"
 #include "unit/core/fake_engine.h"
+#include "core/snd_sound.h"
+#include "support/null_env.h"
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
 
 constexpr float kPi = 3.14159265358979f;
 
@@ -156,4 +162,51 @@ class PlayerFixture : public ::testing::Test {
             c += t[i].active;
         return c;
     }
+};
+
+// Sounds are followed through the sample cooldown each started voice sets:
+// every sample id a test follows gets its own loaded sample.
+class PlayerSoundFixture : public PlayerFixture {
+  protected:
+    std::string wav;
+
+    void SetUp() override {
+        PlayerFixture::SetUp();
+        testsupport::SetHook("DRUSK_AUDIO", "null");
+        SFX_ResetState();
+        g_config.noSounds = 0;
+        ASSERT_TRUE(SFX_Init());
+        wav = "/tmp/torvash_player_sound_" + std::to_string(getpid()) + ".wav";
+        WriteWav(wav);
+    }
+    void TearDown() override {
+        SFX_ResetState();
+        SFX_ResetSampleIds();
+        std::remove(wav.c_str());
+        PlayerFixture::TearDown();
+    }
+    // Loads one sample per id, in order (so listed neighbours get consecutive ids).
+    void LoadSounds(std::initializer_list<int*> ids) {
+        for (int* id : ids) {
+            *id = SFX_LoadSample(wav.c_str());
+            ASSERT_GE(*id, 0);
+        }
+    }
+    static void WriteWav(const std::string& path) {
+        const uint32_t samples = 400, rate = 22050;
+        auto u32 = [](FILE* f, uint32_t v) { std::fwrite(&v, 4, 1, f); };
+        auto u16 = [](FILE* f, uint16_t v) { std::fwrite(&v, 2, 1, f); };
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite("RIFF", 1, 4, f);
+        u32(f, 36 + samples * 2);
+        std::fwrite("WAVEfmt ", 1, 8, f);
+        u32(f, 16), u16(f, 1), u16(f, 1), u32(f, rate), u32(f, rate * 2), u16(f, 2), u16(f, 16);
+        std::fwrite("data", 1, 4, f);
+        u32(f, samples * 2);
+        for (uint32_t i = 0; i < samples; ++i)
+            u16(f, static_cast<uint16_t>(i * 97));
+        std::fclose(f);
+    }
+    static bool Played(int id) { return id >= 0 && sampleCooldown[id] > 0; }
 };
