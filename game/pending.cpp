@@ -69,12 +69,14 @@ int TakeParticle() {
 }
 } // namespace
 
-int PARTICLE_Spawn(const float pos[2], float angle, float intensity) {
+namespace {
+// A live particle of `kind` at pos heading along angle, with its random spin.
+int FillParticle(const float pos[2], float angle, float intensity, uint8_t kind) {
     int i = TakeParticle();
     Particle& p = g_particles[i];
     p.active = 1;
     p.canHit = 1;
-    p.kind = 0;
+    p.kind = kind;
     p.pos[0] = pos[0];
     p.pos[1] = pos[1];
     p.heading = angle;
@@ -83,20 +85,15 @@ int PARTICLE_Spawn(const float pos[2], float angle, float intensity) {
     p.spin = static_cast<float>(spin % 628) * 0.01f;
     return i;
 }
+} // namespace
+
+int PARTICLE_Spawn(const float pos[2], float angle, float intensity) {
+    return FillParticle(pos, angle, intensity, 0);
+}
 
 int PARTICLE_SpawnSlow(const float pos[2], float angle) {
-    int i = TakeParticle();
-    Particle& p = g_particles[i];
-    p.active = 1;
-    p.canHit = 1;
-    p.kind = 8;
-    p.pos[0] = pos[0];
-    p.pos[1] = pos[1];
-    p.heading = angle;
-    p.intensity = 1.0f;
-    p.target = -1;
-    int spin = CRT_Rand();
-    p.spin = static_cast<float>(spin % 628) * 0.01f;
+    int i = FillParticle(pos, angle, 1.0f, 8);
+    g_particles[i].target = -1;
     return i;
 }
 

@@ -60,18 +60,9 @@ TEST(PlayerDrawRender, TwoPlayersWithLegsBodyAndShadow) {
     fs::copy_file(fs::path(TORVASH_GAME_DIR) / "velkar.paq", dir / "velkar.paq");
     fs::current_path(dir);
 
-    unsetenv("DRUSK_VIDEO");
-    unsetenv("DRUSK_DEVICE_FAULTS");
-    unsetenv("DRUSK_TRACE");
-    setenv("DRUSK_MSGBOX", "ok", 1);
     std::string error;
-    EngineInterface* e = testsupport::OpenEngineLibrary(testsupport::GameEngineLibrary(), &error);
+    EngineInterface* e = testsupport::StartWindowedEngine(kWidth, kHeight, &error);
     ASSERT_NE(e, nullptr) << error;
-    e->SetConfigVar(ECFG_WINDOWED, CV_Bool(true));
-    e->SetConfigVar(ECFG_SCREEN_WIDTH, CV_Int(kWidth));
-    e->SetConfigVar(ECFG_SCREEN_HEIGHT, CV_Int(kHeight));
-    e->SetConfigVar(ECFG_SCREEN_BPP, CV_Int(32));
-    ASSERT_TRUE(e->Init()) << e->GetLastErrorMessage();
     g_engine = e;
     ASSERT_TRUE(e->LoadTexture("trooper", "game\\trooper.jaz")) << e->GetLastErrorMessage();
     ASSERT_TRUE(e->LoadTexture("game\\particles.jaz", "game\\particles.jaz"));

@@ -3,6 +3,7 @@
 #pragma once
 #include <dlfcn.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "engine/drusk.h"
@@ -32,6 +33,29 @@ inline EngineInterface* OpenEngineLibrary(const std::string& path, std::string* 
     EngineInterface* engine = get();
     if (!engine && error) *error = "DRUSK__GetInterface gave no object";
     return engine;
+}
+
+// Opens the game folder's engine on the real video device (no test hooks),
+// sets a windowed width x height mode with 32 bits and starts it. Null with
+// `error` set when the library, the interface or the start fails.
+inline EngineInterface* StartWindowedEngine(int width, int height, std::string* error,
+                                            void** handle = nullptr) {
+    unsetenv("DRUSK_VIDEO");
+    unsetenv("DRUSK_DEVICE_FAULTS");
+    unsetenv("DRUSK_TRACE");
+    setenv("DRUSK_MSGBOX", "ok", 1);
+    EngineInterface* e = OpenEngineLibrary(GameEngineLibrary(), error, handle);
+    if (!e) return nullptr;
+    e->SetConfigVar(ECFG_WINDOWED, CV_Bool(true));
+    e->SetConfigVar(ECFG_SCREEN_WIDTH, CV_Int(width));
+    e->SetConfigVar(ECFG_SCREEN_HEIGHT, CV_Int(height));
+    e->SetConfigVar(ECFG_SCREEN_BPP, CV_Int(32));
+    if (!e->Init()) {
+        if (error) *error = e->GetLastErrorMessage();
+        e->Release();
+        return nullptr;
+    }
+    return e;
 }
 
 } // namespace testsupport
