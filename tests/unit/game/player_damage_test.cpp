@@ -141,11 +141,16 @@ TEST_F(PlayerDamageTest, BadlyHurtPlayersMayStartBleeding) {
     PLAYER_Damage(0, 10);
     EXPECT_FLOAT_EQ(P().bleedTimer, 100);
 
-    // A bleeding player below 20 sprays every second.
+    // A bleeding player below 20 sprays and spills blood every second.
+    LoadSounds({&sfx_bloodSpill_01, &sfx_bloodSpill_02});
     P().actor.health = 15;
-    P().bleedTimer = 0.01f;
+    P().bleedTimer = 0.03f;
+    PLAYER_Update();
+    EXPECT_FLOAT_EQ(P().bleedTimer, 0.01f);
+    EXPECT_FALSE(Played(sfx_bloodSpill_01) || Played(sfx_bloodSpill_02));
     PLAYER_Update();
     EXPECT_FLOAT_EQ(P().bleedTimer, 1.0f);
+    EXPECT_NE(Played(sfx_bloodSpill_01), Played(sfx_bloodSpill_02));
 }
 
 // --- drawing ---
