@@ -27,3 +27,4 @@ extern float g_doubleExperienceTimer;
 Bonus* BONUS_Spawn(const float pos[2], int type, int amount);
 // The chance drop of a killed creature at pos.
 void BONUS_TryDropOnKill(const float pos[2]);
+extern float g_weaponPowerUpTimer; // seconds left of the Weapon Power-up bonus

@@ -64,7 +64,7 @@ void PlayAttackSample(const Actor& a) {
 
 // Turns towards the wanted heading and takes the frame's step.
 void Walk(Actor& a, float dt, float f) {
-    MATH_TurnAngleTowards(&a.heading, a.desiredHeading, a.speed * 1.3333334f);
+    MATH_TurnAngleTowards(a.heading, a.desiredHeading, a.speed * 1.3333334f);
     const float step = a.speed * dt * f * 30;
     a.velocity[0] = std::cos(a.heading - kHalfPi) * step;
     a.velocity[1] = std::sin(a.heading - kHalfPi) * step;

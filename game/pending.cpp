@@ -10,13 +10,16 @@
 #include "game/typo.h"
 
 // Play frame and world drawing.
+float g_timeScale = 1.0f;
 float g_worldAlpha = 1.0f;
+bool g_hidePlayers = false;
 
 // Bonuses on the ground and the heads-up display's values.
 Bonus g_bonuses[MAX_BONUSES];
 float g_freezeTimer = 0.0f;
 float g_energizerTimer = 0.0f;
 float g_doubleExperienceTimer = 0.0f;
+float g_weaponPowerUpTimer = 0.0f;
 uint8_t bonusShotsActive = 0;
 float g_weaponPickupFlash[2];
 Bonus* BONUS_Spawn(const float*, int, int) {
@@ -34,9 +37,3 @@ void GAME_Reset() {}
 
 // Typing mode.
 uint8_t g_typoLineReset = 0;
-
-// Player damage and movement.
-void PLAYER_Damage(int32_t, float) {}
-float MATH_TurnAngleTowards(float*, float, float) {
-    return 0;
-}

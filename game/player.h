@@ -57,6 +57,14 @@ extern Player g_players[MAX_PLAYERS];
 extern int32_t g_currentPlayer;  // the player the per-player routines work on
 extern int32_t pendingPerkPicks; // perk picks earned and not yet taken
 
+// Where the reset reaches the weapon table, which another module owns. While
+// empty, the second weapon slot's clip and reload duration stay 0.
+struct PlayerHooks {
+    // Clip size and reload time of a weapon id; false when unknown.
+    bool (*weaponClipAndReload)(int32_t weaponId, int32_t* clipSize, float* reloadTime);
+};
+extern PlayerHooks g_playerHooks;
+
 // Program-start values of both records; also links their bindings to the
 // settings so that loading them fills the records.
 void PLAYER_InitArray();
@@ -74,8 +82,62 @@ int64_t PLAYER_LevelThreshold(int32_t level);
 // the level-up's sound and counters.
 bool PLAYER_CheckLevelUp();
 
-// A hit of `amount` on player 0 or 1 (shield, defensive perks, sounds, bleeding).
+// --- movement, aiming, firing, damage and drawing ---
+
+// Moving methods (per player in the settings).
+enum MoveMethod : int32_t {
+    MOVE_RELATIVE = 1,
+    MOVE_STATIC = 2,
+    MOVE_DUAL_ACTION_PAD = 3,
+    MOVE_MOUSE_POINT_CLICK = 4,
+    MOVE_COMPUTER = 5,
+};
+
+// Aiming methods; a value outside the list aims as the joystick.
+enum AimMethod : int32_t {
+    AIM_MOUSE = 0,
+    AIM_KEYBOARD = 1,
+    AIM_JOYSTICK = 2,
+    AIM_MOUSE_RELATIVE = 3,
+    AIM_DUAL_ACTION_PAD = 4,
+    AIM_COMPUTER = 5,
+};
+
+extern float g_headingChange;        // signed heading change of the last PLAYER_TurnTowards
+extern float g_hotTemperedInterval;  // seconds between Hot Tempered bursts, shared by both players
+extern int32_t g_altWeaponSwapDelay; // ms until the Alternate Weapon swap may repeat
+
+// The Anxious Loader perk reads a new click, and the click latch belongs to
+// the widgets above the simulation. The play frame therefore asks, before
+// PLAYER_Update, whether the current player would read a click this frame;
+// only then does it take the click (UI_Clicked) and store it here, so the
+// click stays for the level-up sign otherwise. PLAYER_Update clears it.
+extern bool g_playerClicked;
+bool PLAYER_WantsClick();
+
+// The frame's update of the current player: movement, aiming, reload and
+// firing. Nothing happens while the console is open.
+void PLAYER_Update();
+// Turns the current player's heading toward `target` (exponential approach);
+// returns the angular distance before the turn.
+float PLAYER_TurnTowards(float target);
+// Moves pos by delta, kept out of the standing spawner creatures. Alternate
+// Weapon slows the move, and the caller's delta with it. Returns 0.
+int32_t PLAYER_Move(int32_t player, float pos[2], float delta[2]);
+// Turns `angle` toward `target` by at most dt x rate x 1 rad; the creatures' turn.
+float MATH_TurnAngleTowards(float& angle, float target, float rate);
+float VEC2_Length(const float v[2]);
+// a += b; both return 0.
+int32_t VEC2_Add(float a[2], const float b[2], int32_t unused);
+int32_t VEC2_Add2(int32_t unused, float a[2], const float b[2]);
+// The first joystick hat points to the configured left / right.
+bool PLAYER_IsPovLeft();
+bool PLAYER_IsPovRight();
+
+// Starts (or restarts) the reload of the current player's weapon in hand.
+void PLAYER_StartReload();
+
+// A hit of `amount` on player 0 or 1, through the Shield and the defensive perks.
 void PLAYER_Damage(int32_t player, float amount);
-// Turns *angle towards target the short way at `rate` radians per second of
-// frame time; returns the remaining distance, capped at 1.
-float MATH_TurnAngleTowards(float* angle, float target, float rate);
+// Draws the current player: a living soldier or its corpse.
+void PLAYER_Draw();

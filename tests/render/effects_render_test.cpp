@@ -51,7 +51,7 @@ class EffectsRenderTest : public ::testing::Test {
         fs::current_path(dir);
 
         std::string error;
-        e = testsupport::OpenTestWindow(kWidth, kHeight, &error);
+        e = testsupport::StartWindowedEngine(kWidth, kHeight, &error);
         ASSERT_NE(e, nullptr) << error;
         g_engine = e;
         ASSERT_TRUE(e->LoadTexture("bulletTrail", "load\\bulletTrail.tga"));

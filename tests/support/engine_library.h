@@ -54,12 +54,13 @@ inline EngineInterface* OpenWindowedEngine(int width, int height, std::string* e
     return e;
 }
 
-// The same, initialised; null with `error` set when initialising fails.
-inline EngineInterface* OpenTestWindow(int width, int height, std::string* error) {
-    EngineInterface* e = OpenWindowedEngine(width, height, error);
+// The same, started; null with `error` set when the start fails.
+inline EngineInterface* StartWindowedEngine(int width, int height, std::string* error, void** handle = nullptr) {
+    EngineInterface* e = OpenWindowedEngine(width, height, error, handle);
     if (!e) return nullptr;
     if (!e->Init()) {
         if (error) *error = e->GetLastErrorMessage();
+        e->Release();
         return nullptr;
     }
     return e;
