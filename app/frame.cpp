@@ -16,6 +16,7 @@
 #include "frontend/ui_elements.h"
 #include "game/perks.h"
 #include "game/terrain.h"
+#include "platform/plat_audio.h"
 
 #include <cmath>
 #include <cstdio>
@@ -174,6 +175,7 @@ void GAME_DefaultStateFrame() {
 }
 
 bool GAME_Frame() {
+    plat::AudioNullPass(g_engine->GetFrameTime());
     if (g_questsCompleted < 40) g_config.hardcore = 0;
     if (!g_suspended && g_engine->GetConfigVar(ECFG_RENDER_TARGETS_LOST).x.b) {
         GAME_RebuildGround();

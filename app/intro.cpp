@@ -21,6 +21,7 @@
 #include "game/play_frame.h"
 #include "game/terrain.h"
 #include "game/weapons.h"
+#include "platform/plat_audio.h"
 #include "platform/plat_clock.h"
 #include "platform/plat_env.h"
 
@@ -251,6 +252,7 @@ void GAME_WaitForWorkers() {
 }
 
 bool GAME_IntroFrame() {
+    plat::AudioNullPass(g_engine->GetFrameTime());
     CON_RunMainThreadQueue();
     g_frameDt = g_engine->GetFrameTime();
     if (g_frameDt > 0.1f) g_frameDt = 0.1f;
@@ -264,6 +266,10 @@ bool GAME_IntroFrame() {
         g_intro.dataReady = true;
     }
 
+    // On the fixed clock the loading screen waits for the sound loader by
+    // frames: the frame the data is ready waits for the loader to finish, so
+    // the screen ends on the same frame in every run.
+    if (g_intro.dataReady && plat::GetHooks().fixedStepMs > 0) GAME_WaitForWorkers();
     bool threadDone = g_soundLoaderDone.load(std::memory_order_acquire);
     if (!g_intro.dataReady || !threadDone) {
         g_intro.T += g_frameDt;

@@ -1,5 +1,7 @@
 #include "core/globals.h"
 
+#include "platform/plat_env.h"
+
 #include <ctime>
 #include <sys/time.h>
 
@@ -38,6 +40,17 @@ float g_reflexBoostTimer = 0.0f;
 bool g_reflexBoostActive = false;
 
 LocalTime GAME_GetLocalTime() {
+    const plat::Hooks& hooks = plat::GetHooks();
+    if (hooks.haveDate) {
+        // A set date reads as that day at noon, the same in every run.
+        LocalTime t{};
+        t.year = static_cast<uint16_t>(hooks.dateYear);
+        t.month = static_cast<uint16_t>(hooks.dateMonth);
+        t.dayOfWeek = static_cast<uint16_t>(hooks.dateDayOfWeek);
+        t.day = static_cast<uint16_t>(hooks.dateDay);
+        t.hour = 12;
+        return t;
+    }
     struct timeval tv;
     gettimeofday(&tv, nullptr);
     struct tm tmv;

@@ -8,6 +8,7 @@
 #include "formats/asset_names.h"
 #include "platform/plat_audio.h"
 #include "platform/plat_clock.h"
+#include "platform/plat_env.h"
 
 #include <cmath>
 #include <cstring>
@@ -94,7 +95,10 @@ void SFX_LoadSamples() {
         CON_Printf(g_console, "...set sound resource paq 'sfx.paq'\n");
     else
         CON_Printf(g_console, "...failed to set sound resource paq 'sfx.paq'\n");
-    uint32_t start = plat::TimeMs();
+    // On the fixed clock the whole load falls between two of its ticks, so
+    // the run's log (which the console shows) is the same in every run.
+    const bool fixedClock = plat::GetHooks().fixedStepMs > 0;
+    const uint32_t start = fixedClock ? 0 : plat::TimeMs();
     for (size_t i = 0; i < formats::kBuiltinSampleCount; ++i)
         *kSampleIds[i] = SFX_LoadSample(formats::kBuiltinSamples[i]);
     sfx_perkHit = sfx_trooper_inPain_01;
@@ -102,7 +106,7 @@ void SFX_LoadSamples() {
     while (count < SOUND_SAMPLE_SLOTS && SFX_SampleIsLoaded(count))
         ++count;
     CON_Printf(g_console, "%d samples loaded to sound library in %.2f seconds.\n", count,
-               (plat::TimeMs() - start) * 0.001);
+               (fixedClock ? 0 : plat::TimeMs() - start) * 0.001);
 }
 
 int SFX_PlaySample(int id, float volumeScale) {

@@ -53,6 +53,7 @@ int g_generation = 0;
 uint32_t g_faults = 0;
 SDL_AudioDeviceID g_sdlDevice = 0;
 std::vector<float> g_accum;
+double g_nullCarry = 0; // output frames of the null backend's passes not mixed yet
 
 bool Known(AudioBuffer* b) {
     return b && std::find(g_buffers.begin(), g_buffers.end(), b) != g_buffers.end();
@@ -202,6 +203,7 @@ int AudioCreateDevice() {
         g_null = null;
         g_sdlDevice = dev;
         ++g_generation;
+        g_nullCarry = 0;
         g_open = true;
     }
     if (dev) SDL_PauseAudioDevice(dev, 0);
@@ -429,6 +431,18 @@ int AudioRestore(AudioBuffer* b) {
         blk.lost = false;
     }
     return AUDIO_OK;
+}
+
+void AudioNullPass(double seconds) {
+    static std::vector<int16_t> discard;
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (!g_open || !g_null || !(seconds > 0)) return;
+    g_nullCarry += seconds * double(AUDIO_OUTPUT_RATE);
+    int frames = static_cast<int>(g_nullCarry);
+    g_nullCarry -= frames;
+    if (frames <= 0) return;
+    discard.resize(size_t(frames) * 2);
+    MixLocked(discard.data(), frames);
 }
 
 bool AudioMixFrames(int16_t* out, int frames) {

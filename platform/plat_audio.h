@@ -116,6 +116,10 @@ void AudioPanGains(int32_t pan, float* left, float* right);
 // Null backend: mixes the next frames (interleaved left, right) and advances
 // every playing buffer. Returns false on the real backend or without a device.
 bool AudioMixFrames(int16_t* out, int frames);
+// Null backend: plays on by `seconds` of output (one pass of the run loop),
+// so voices end as the program's clock says. Fractions of an output frame
+// carry over to the next pass. Nothing on the real backend.
+void AudioNullPass(double seconds);
 
 // Test faults of the null backend.
 enum : uint32_t { AFAULT_DEVICE = 0x1, AFAULT_CREATE_BUFFER = 0x2, AFAULT_DUPLICATE = 0x4 };

@@ -1,6 +1,8 @@
 #include "plat_env.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace plat {
 
@@ -29,6 +31,27 @@ void ReloadHooks() {
     h.msgbox = Env("DRUSK_MSGBOX");
     h.deviceFaults = Env("DRUSK_DEVICE_FAULTS");
     h.traceFile = Env("DRUSK_TRACE");
+    h.inputRecordFile = Env("DRUSK_INPUT_RECORD");
+    std::string date = Env("TORVASH_DATE");
+    int y = 0, m = 0, d = 0;
+    char tail = 0;
+    if (std::sscanf(date.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) == 3 && y >= 1900 && y <= 9999) {
+        // The calendar settles the day of the week and refuses dates that do not exist.
+        std::tm t{};
+        t.tm_year = y - 1900;
+        t.tm_mon = m - 1;
+        t.tm_mday = d;
+        t.tm_hour = 12;
+        std::tm check = t;
+        if (timegm(&check) != -1 && check.tm_year == t.tm_year && check.tm_mon == t.tm_mon &&
+            check.tm_mday == t.tm_mday) {
+            h.haveDate = true;
+            h.dateYear = y;
+            h.dateMonth = m;
+            h.dateDay = d;
+            h.dateDayOfWeek = check.tm_wday;
+        }
+    }
     std::string seed = Env("TORVASH_SEED");
     if (!seed.empty()) {
         h.haveSeed = true;

@@ -6,16 +6,19 @@
 namespace plat {
 
 struct Hooks {
-    bool videoNull = false;    // DRUSK_VIDEO=null
-    bool audioNull = false;    // DRUSK_AUDIO=null
-    int fixedStepMs = 0;       // DRUSK_FIXED_STEP_MS=N (0: real clock)
-    std::string inputFile;     // DRUSK_INPUT=FILE
-    std::string launcher;      // DRUSK_LAUNCHER=play|quit
-    std::string msgbox;        // DRUSK_MSGBOX=ok|cancel|retry|yes|no
-    std::string deviceFaults;  // DRUSK_DEVICE_FAULTS=LIST
-    std::string traceFile;     // DRUSK_TRACE=FILE
-    bool haveSeed = false;     // TORVASH_SEED=N
+    bool videoNull = false;      // DRUSK_VIDEO=null
+    bool audioNull = false;      // DRUSK_AUDIO=null
+    int fixedStepMs = 0;         // DRUSK_FIXED_STEP_MS=N (0: real clock)
+    std::string inputFile;       // DRUSK_INPUT=FILE
+    std::string launcher;        // DRUSK_LAUNCHER=play|quit
+    std::string msgbox;          // DRUSK_MSGBOX=ok|cancel|retry|yes|no
+    std::string deviceFaults;    // DRUSK_DEVICE_FAULTS=LIST
+    std::string traceFile;       // DRUSK_TRACE=FILE
+    std::string inputRecordFile; // DRUSK_INPUT_RECORD=FILE
+    bool haveSeed = false;       // TORVASH_SEED=N
     uint32_t seed = 0;
+    bool haveDate = false; // TORVASH_DATE=YYYY-MM-DD (a real calendar date)
+    int dateYear = 0, dateMonth = 0, dateDay = 0, dateDayOfWeek = 0;
 };
 
 // The hooks as read from the environment at first use.

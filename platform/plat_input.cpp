@@ -732,6 +732,17 @@ void InputTypeText(const std::string& text) {
     }
 }
 
+namespace {
+// Records a real device event in the script's form.
+void Record(int verb, int a = 0, int b = 0) {
+    ScriptEvent ev;
+    ev.verb = verb;
+    ev.a = a;
+    ev.b = b;
+    InputRecordEvent(ev);
+}
+} // namespace
+
 int SdlWheelDelta(const void* sdlEvent) {
     const SDL_MouseWheelEvent& w = static_cast<const SDL_Event*>(sdlEvent)->wheel;
     return (w.direction == SDL_MOUSEWHEEL_FLIPPED ? -w.y : w.y) * 120;
@@ -744,38 +755,118 @@ void InputHandleSdlEvent(const void* sdlEvent) {
     case SDL_KEYUP: {
         bool down = e.type == SDL_KEYDOWN;
         int sc = e.key.keysym.scancode;
-        if (!e.key.repeat) InputKey(KeyCodeFromScancode(sc), down);
+        int key = KeyCodeFromScancode(sc);
+        if (!e.key.repeat) {
+            InputKey(key, down);
+            if (key >= 1 && key <= 255) Record(down ? SV_KEYDOWN : SV_KEYUP, key);
+        }
         // Text input carries no Backspace or Enter; they come from the keys,
         // repeating while held.
-        if (down && sc == SDL_SCANCODE_BACKSPACE) PostMsg(WMSG_CHAR, 8);
-        if (down && (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER)) PostMsg(WMSG_CHAR, 13);
+        if (down && sc == SDL_SCANCODE_BACKSPACE) {
+            PostMsg(WMSG_CHAR, 8);
+            Record(SV_CHAR, 8);
+        }
+        if (down && (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER)) {
+            PostMsg(WMSG_CHAR, 13);
+            Record(SV_CHAR, 13);
+        }
         break;
     }
-    case SDL_TEXTINPUT:
+    case SDL_TEXTINPUT: {
         InputTypeText(e.text.text);
+        ScriptEvent ev;
+        ev.verb = SV_TEXT;
+        ev.text = e.text.text;
+        if (!ev.text.empty()) InputRecordEvent(ev);
         break;
+    }
     case SDL_MOUSEMOTION:
         InputMouseMotion(e.motion.xrel, e.motion.yrel);
+        Record(SV_MOUSE, e.motion.x, e.motion.y);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         int b = e.button.button;
         int index = b == SDL_BUTTON_LEFT ? 0 : b == SDL_BUTTON_RIGHT ? 1 : b == SDL_BUTTON_MIDDLE ? 2 : b - 1;
         InputMouseButton(index, e.type == SDL_MOUSEBUTTONDOWN);
+        if (index >= 0 && index < 8)
+            Record(e.type == SDL_MOUSEBUTTONDOWN ? SV_BUTTONDOWN : SV_BUTTONUP, index);
         break;
     }
     case SDL_MOUSEWHEEL:
         InputMouseWheel(SdlWheelDelta(&e));
+        Record(SV_WHEEL, SdlWheelDelta(&e));
         break;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
             InputSetFocus(true);
-        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            Record(SV_FOCUSGAINED);
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             InputSetFocus(false);
+            Record(SV_FOCUSLOST);
+        } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+            Record(SV_CLOSE);
+        }
         break;
     default:
         break;
     }
+}
+
+// ---- Recording ----
+
+namespace {
+FILE* g_record = nullptr;
+int g_recordGeneration = -1;
+
+// Opens DRUSK_INPUT_RECORD (again, emptied, after the hooks were re-read).
+void OpenRecord() {
+    if (g_recordGeneration == HooksGeneration()) return;
+    if (g_record) std::fclose(g_record);
+    g_record = nullptr;
+    g_recordGeneration = HooksGeneration();
+    const std::string& path = GetHooks().inputRecordFile;
+    if (path.empty()) return;
+    g_record = std::fopen(path.c_str(), "wb");
+    if (!g_record) std::fprintf(stderr, "DRUSK_INPUT_RECORD: cannot write %s\n", path.c_str());
+}
+} // namespace
+
+std::string FormatScriptEvent(const ScriptEvent& ev) {
+    const char* verb = "";
+    for (const VerbInfo& v : kVerbs)
+        if (v.verb == ev.verb) verb = v.name;
+    std::string line = verb;
+    switch (ev.verb) {
+    case SV_MOUSE:
+    case SV_MOUSEREL:
+    case SV_JOYPOV:
+        line += " " + std::to_string(ev.a) + " " + std::to_string(ev.b);
+        break;
+    case SV_JOYAXIS:
+        line += std::string(" ") + kAxisNames[ev.a & 7] + " " + std::to_string(ev.b);
+        break;
+    case SV_JOYUNPLUG:
+    case SV_FOCUSLOST:
+    case SV_FOCUSGAINED:
+    case SV_CLOSE:
+        break;
+    case SV_TEXT:
+        line += " " + ev.text;
+        break;
+    default:
+        line += " " + std::to_string(ev.a);
+        break;
+    }
+    return line;
+}
+
+void InputRecordEvent(const ScriptEvent& ev) {
+    OpenRecord();
+    if (!g_record) return;
+    // Events of this pass are played at its start on replay, before the devices are read.
+    std::fprintf(g_record, "%d %s\n", g_pass, FormatScriptEvent(ev).c_str());
+    std::fflush(g_record);
 }
 
 // ---- Script ----
@@ -835,6 +926,7 @@ void InputScriptLoad() {
 }
 
 void PlayScriptEvent(const ScriptEvent& ev) {
+    InputRecordEvent(ev);
     switch (ev.verb) {
     case SV_KEYDOWN:
         InputKey(ev.a, true);
@@ -903,6 +995,7 @@ void PlayScriptEvent(const ScriptEvent& ev) {
 
 void InputScriptFramePass() {
     InputScriptLoad();
+    OpenRecord();
     while (g_scriptNext < g_script.size() && g_script[g_scriptNext].frame <= g_pass)
         PlayScriptEvent(g_script[g_scriptNext++]);
     ++g_pass;

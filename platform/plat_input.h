@@ -180,6 +180,12 @@ void InputScriptFramePass();
 int InputScriptPassCount();
 // Plays one event now (the script player, and tests).
 void PlayScriptEvent(const ScriptEvent& ev);
+// One script line (without the frame) for an event.
+std::string FormatScriptEvent(const ScriptEvent& ev);
+// With DRUSK_INPUT_RECORD set, appends the event as a script line of the
+// current frame pass; real device events and played script events are both
+// recorded, so a run can be replayed with DRUSK_INPUT.
+void InputRecordEvent(const ScriptEvent& ev);
 
 // Back to the initial state: devices closed, script unloaded, pass 0,
 // focus on; installs the SDL event hook.

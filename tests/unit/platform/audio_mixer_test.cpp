@@ -308,3 +308,33 @@ TEST_F(AudioTest, DeviceAndBufferFailures) {
 }
 
 } // namespace
+
+namespace {
+
+bool Playing(AudioBuffer* b) {
+    uint32_t status = 0;
+    EXPECT_EQ(AudioGetStatus(b, &status), AUDIO_OK);
+    return status & ASTATUS_PLAYING;
+}
+
+} // namespace
+
+// Each pass of the run loop plays its own time of sound, parts of an output
+// frame carried to the next pass, so a voice ends on the pass the clock says.
+TEST_F(AudioTest, NullPassesPlayVoicesOnByTheirTime) {
+    AudioBuffer* b = Make(Ramp(441)); // 10 ms at the output rate
+    ASSERT_EQ(AudioPlay(b, false), AUDIO_OK);
+    for (int pass = 1; pass <= 9; ++pass) {
+        AudioNullPass(0.001); // 44.1 frames
+        EXPECT_TRUE(Playing(b)) << pass;
+    }
+    AudioNullPass(0.001);
+    EXPECT_FALSE(Playing(b)) << "ten passes of 1 ms play 441 frames";
+
+    AudioBuffer* loop = Make(Ramp(441));
+    ASSERT_EQ(AudioPlay(loop, true), AUDIO_OK);
+    AudioNullPass(0.5);
+    AudioNullPass(0);
+    AudioNullPass(-1);
+    EXPECT_TRUE(Playing(loop)) << "a looping voice plays on";
+}

@@ -350,4 +350,76 @@ TEST_F(InputPlatformTest, SdlEventsReachDevicesAndCharacters) {
     EXPECT_EQ(plat::MouseAcquire(), plat::INPUT_OK);
 }
 
+TEST_F(InputPlatformTest, EveryEventFormatsAsTheLineThatParsesBack) {
+    auto events =
+        plat::ParseInputScript("5 keydown 30\n5 keyup 30\n6 mouse 320 -240\n6 mouserel -3 4\n"
+                               "7 buttondown 2\n7 buttonup 7\n8 wheel -120\n9 joyaxis slider1 -1000\n"
+                               "9 joyaxis x 5\n9 joypov 3 -1\n9 joydown 127\n9 joyup 0\n9 joyunplug\n"
+                               "10 text  two  words \n10 char 8\n11 focuslost\n11 focusgained\n12 close\n",
+                               nullptr);
+    ASSERT_EQ(events.size(), 18u);
+    for (const plat::ScriptEvent& ev : events) {
+        std::string line = std::to_string(ev.frame) + " " + plat::FormatScriptEvent(ev);
+        std::vector<std::string> errors;
+        auto back = plat::ParseInputScript(line, &errors);
+        ASSERT_EQ(back.size(), 1u) << line << (errors.empty() ? "" : errors[0]);
+        EXPECT_EQ(back[0].frame, ev.frame) << line;
+        EXPECT_EQ(back[0].verb, ev.verb) << line;
+        EXPECT_EQ(back[0].a, ev.a) << line;
+        EXPECT_EQ(back[0].b, ev.b) << line;
+        EXPECT_EQ(back[0].text, ev.text) << line;
+    }
+}
+
+// The player's events land in the record with the pass that read them, in
+// the script's form: a held key goes down once, while Backspace types 8 on
+// each repeat.
+TEST_F(InputPlatformTest, RecordingWritesWhatThePlayerDidAsAScript) {
+    std::string record = ::testing::TempDir() + std::to_string(getpid()) + "_recorded.txt";
+    testsupport::SetHook("DRUSK_INPUT_RECORD", record.c_str());
+    UseScript("1 char 65\n");
+    OpenDevices();
+    plat::InputScriptFramePass(); // pass 0
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = SDL_SCANCODE_BACKSPACE;
+    plat::InputHandleSdlEvent(&e);
+    e.key.repeat = 1;
+    plat::InputHandleSdlEvent(&e);
+    plat::InputScriptFramePass(); // pass 1: the script's character
+    SDL_Event m{};
+    m.type = SDL_MOUSEMOTION;
+    m.motion.x = 300;
+    m.motion.y = 200;
+    plat::InputHandleSdlEvent(&m);
+    SDL_Event b{};
+    b.type = SDL_MOUSEBUTTONDOWN;
+    b.button.button = SDL_BUTTON_LEFT;
+    plat::InputHandleSdlEvent(&b);
+    SDL_Event t{};
+    t.type = SDL_TEXTINPUT;
+    std::snprintf(t.text.text, sizeof(t.text.text), "%s", "hi there");
+    plat::InputHandleSdlEvent(&t);
+    SDL_Event w{};
+    w.type = SDL_WINDOWEVENT;
+    w.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    plat::InputHandleSdlEvent(&w);
+    testsupport::SetHook("DRUSK_INPUT_RECORD", nullptr);
+    plat::InputScriptFramePass(); // closes the record
+
+    FILE* f = std::fopen(record.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::string text;
+    char buf[256];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        text.append(buf, n);
+    std::fclose(f);
+    std::remove(record.c_str());
+    EXPECT_EQ(
+        text,
+        "1 keydown 14\n1 char 8\n1 char 8\n1 char 65\n2 mouse 300 200\n2 buttondown 0\n2 text hi there\n"
+        "2 focuslost\n");
+}
+
 } // namespace
