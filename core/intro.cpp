@@ -12,11 +12,13 @@
 #include "core/snd_sound.h"
 #include "core/startup.h"
 #include "frontend/extras_screen.h"
+#include "frontend/perk_screen.h"
 #include "frontend/state_setup.h"
 #include "frontend/states.h"
 #include "frontend/widgets.h"
 #include "frontend/ui_elements.h"
 #include "game/bonus_types.h"
+#include "game/hud_data.h"
 #include "game/perks.h"
 #include "game/weapons.h"
 #include "platform/plat_clock.h"
@@ -230,8 +232,10 @@ bool GAME_LoadResourcesStep() {
 bool GAME_InitCore() {
     CON_Printf(g_console, "GDI initializing UI elements.\n");
     EXTRAS_RegisterScreens();
+    PERK_RegisterScreen();
     UI_LoadMenuElements();
     BONUS_InitTable();
+    HUD_InitBonusPanels();
     g_gameRunning = false;
     MENU_EnterState(STATE_MAIN_MENU);
     CON_Printf(g_console, "Core Init done.\n");

@@ -4,6 +4,7 @@
 #include "core/rand.h"
 #include "core/settings.h"
 #include "formats/game_mode.h"
+#include "game/bonuses.h"
 #include "game/player.h"
 
 #include <cstdlib>
@@ -65,7 +66,7 @@ bool Refused(int32_t type, bool fireBulletsOnGround) {
         if ((type == BT_NUKE || type == BT_FREEZE) && InQuest(4, 10)) return true;
         if (type == BT_FREEZE && InQuest(2, 10) && hardcore) return true;
     }
-    if (type == BT_FREEZE && g_bonusTypeHooks.freezeTimer && g_bonusTypeHooks.freezeTimer() > 0) return true;
+    if (type == BT_FREEZE && g_freezeTimer > 0) return true;
     if (type == BT_SHIELD && (g_players[0].shieldTimer > 0 || g_players[1].shieldTimer > 0)) return true;
     if (type == BT_WEAPON && fireBulletsOnGround) return true;
     return g_bonusTypes[type].enabled == 0;
@@ -98,8 +99,10 @@ void BONUS_EnableAll() {
 }
 
 int32_t BONUS_PickRandomType() {
-    const bool fireBulletsOnGround =
-        g_bonusTypeHooks.untakenFireBulletsOnGround && g_bonusTypeHooks.untakenFireBulletsOnGround();
+    bool fireBulletsOnGround = false;
+    for (int i = 0; i < MAX_BONUSES; ++i)
+        fireBulletsOnGround =
+            fireBulletsOnGround || (g_bonuses[i].type == BT_FIRE_BULLETS && !g_bonuses[i].picked);
     for (int attempt = 0; attempt < 101; ++attempt) {
         int r = CRT_Rand() % 162;
         int32_t type;

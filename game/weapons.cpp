@@ -5,6 +5,7 @@
 #include "core/snd_samples.h"
 #include "core/status.h"
 #include "formats/game_mode.h"
+#include "game/hud_data.h"
 #include "game/perks.h"
 #include "game/player.h"
 #include "game/quest_unlocks.h"
@@ -148,7 +149,7 @@ void WEAPON_GiveToPlayer(int32_t player, int32_t id) {
     slot.ammo = slot.clipSize;
     slot.shotCooldown = 0;
     slot.reloadLeft = 0;
-    if (g_weaponHooks.startPickupFlash) g_weaponHooks.startPickupFlash(player);
+    g_weaponPickupFlash[player] = 2.0f;
     SFX_PlaySampleAt(g_weapons[id].reloadSound, p.actor.pos, 1.0f);
 }
 

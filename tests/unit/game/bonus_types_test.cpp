@@ -1,5 +1,7 @@
 #include "unit/game/tables_fixture.h"
 
+#include "game/bonuses.h"
+
 #include <cstring>
 #include <map>
 
@@ -82,24 +84,22 @@ TEST_F(BonusTypesTest, WeightsOfTheTypes) {
 
 TEST_F(BonusTypesTest, RunningEffectsRefuseTheirType) {
     BONUS_EnableAll();
-    static bool chain, fireBullets;
-    static float freeze;
-    chain = fireBullets = false;
-    freeze = 0;
+    static bool chain;
+    chain = false;
+    BONUS_Reset();
     g_bonusTypeHooks.shockChainRunning = [] { return chain; };
-    g_bonusTypeHooks.untakenFireBulletsOnGround = [] { return fireBullets; };
-    g_bonusTypeHooks.freezeTimer = [] { return freeze; };
 
     struct {
         const char* what;
         void (*set)(bool on);
         int32_t refused;
     } cases[] = {
-        {"freeze", [](bool on) { freeze = on ? 2.5f : 0; }, BT_FREEZE},
+        {"freeze", [](bool on) { g_freezeTimer = on ? 2.5f : 0; }, BT_FREEZE},
         {"shield of player 0", [](bool on) { g_players[0].shieldTimer = on ? 1.0f : 0; }, BT_SHIELD},
         {"shield of player 1", [](bool on) { g_players[1].shieldTimer = on ? 1.0f : 0; }, BT_SHIELD},
         {"shock chain", [](bool on) { chain = on; }, BT_SHOCK_CHAIN},
-        {"fire bullets on the ground", [](bool on) { fireBullets = on; }, BT_WEAPON},
+        {"fire bullets on the ground", [](bool on) { g_bonuses[5].type = on ? BT_FIRE_BULLETS : 0; },
+         BT_WEAPON},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -110,6 +110,14 @@ TEST_F(BonusTypesTest, RunningEffectsRefuseTheirType) {
         c.set(false);
         EXPECT_GT(Picks(3000)[c.refused], 0);
     }
+    // Only an untaken Fire Bullets bonus in a real slot holds weapons back.
+    g_bonuses[5].type = BT_FIRE_BULLETS;
+    g_bonuses[5].picked = 1;
+    EXPECT_GT(Picks(3000)[BT_WEAPON], 0);
+    g_bonuses[5] = Bonus{};
+    g_bonuses[MAX_BONUSES].type = BT_FIRE_BULLETS;
+    EXPECT_GT(Picks(3000)[BT_WEAPON], 0);
+    BONUS_Reset();
 }
 
 TEST_F(BonusTypesTest, FinalQuestsRefuseNukeAndFreeze) {

@@ -1,6 +1,7 @@
 #include "unit/game/tables_fixture.h"
 
 #include "core/snd_samples.h"
+#include "game/hud_data.h"
 
 #include <cstring>
 #include <string>
@@ -209,11 +210,9 @@ TEST_F(WeaponsTest, GivingAWeaponFillsItsClip) {
         bool ammoManiac;
         float clip;
     } cases[] = {{1, false, 12}, {1, true, 15}, {6, true, 6}, {7, true, 150}, {30, true, 1}, {8, false, 30}};
-    static std::vector<int32_t> flashes;
-    g_weaponHooks.startPickupFlash = [](int32_t player) { flashes.push_back(player); };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "weapon " << c.id << " maniac " << c.ammoManiac);
-        flashes.clear();
+        g_weaponPickupFlash[0] = g_weaponPickupFlash[1] = 0.0f;
         g_players[0].perkCounts[PERK_AMMO_MANIAC] = c.ammoManiac ? 1 : 0;
         const int32_t usesBefore = g_status.weaponUses[c.id];
         Player& p = g_players[1];
@@ -227,7 +226,8 @@ TEST_F(WeaponsTest, GivingAWeaponFillsItsClip) {
         EXPECT_EQ(p.weapon.reloading, 1); // cleared by the next shot, not here
         EXPECT_FLOAT_EQ(p.weapon.reloadDuration, 1.9f);
         EXPECT_EQ(g_status.weaponUses[c.id], usesBefore + 1);
-        EXPECT_EQ(flashes, std::vector<int32_t>{1});
+        EXPECT_FLOAT_EQ(g_weaponPickupFlash[1], 2.0f); // the pick-up flash of that player only
+        EXPECT_FLOAT_EQ(g_weaponPickupFlash[0], 0.0f);
     }
     // Ammo Maniac is counted on player 0 only.
     g_players[0].perkCounts[PERK_AMMO_MANIAC] = 0;
