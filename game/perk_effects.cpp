@@ -224,7 +224,9 @@ void PERK_UpdateTimedEffects() {
 }
 
 bool PERK_TakePick(int index) {
-    if (!g_stateSettled || pendingPerkPicks <= 0 || index < 0 || index >= PERK_CHOICE_COUNT) return false;
+    // The screen's frame still runs in the frame its transition enters play.
+    if (g_gameState != STATE_PERK_SELECT || !g_stateSettled) return false;
+    if (pendingPerkPicks <= 0 || index < 0 || index >= PERK_CHOICE_COUNT) return false;
     SFX_PlaySample(sfx_ui_buttonClick, 1.0f);
     PERK_ApplyPicked(perkChoices[index]);
     pendingPerkPicks -= 1;

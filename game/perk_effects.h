@@ -21,7 +21,7 @@ void PERK_GenerateChoices();
 void PERK_ApplyPicked(int32_t id);
 // Once per frame of play, before players and creatures are updated.
 void PERK_UpdateTimedEffects();
-// Takes choice `index` when the screen has settled and a pick is pending:
+// Takes choice `index` when the selection screen has settled and a pick is pending:
 // applies it, uses up the pick, asks for the play state and marks the choices
 // stale. False (nothing done) otherwise, so a late second click is ignored.
 bool PERK_TakePick(int index);

@@ -319,6 +319,7 @@ TEST_F(PerkEffectsTest, APickIsTakenOnlyOnceTheScreenHasSettled) {
     perkChoices[2] = PERK_INSTANT_WINNER;
     g_perkChoicesStale = 0;
     pendingPerkPicks = 1;
+    g_gameState = STATE_PERK_SELECT;
     g_stateSettled = false; // still swinging in
     EXPECT_FALSE(PERK_TakePick(2));
     g_stateSettled = true;
@@ -331,6 +332,10 @@ TEST_F(PerkEffectsTest, APickIsTakenOnlyOnceTheScreenHasSettled) {
     EXPECT_FALSE(PERK_TakePick(2));
     g_stateSettled = true;
     EXPECT_FALSE(PERK_TakePick(2)) << "no pick pending";
+    pendingPerkPicks = 1;
+    g_gameState = STATE_PLAYING; // the frame the swing-out ends in
+    EXPECT_FALSE(PERK_TakePick(2));
+    pendingPerkPicks = 0;
     EXPECT_EQ(pendingPerkPicks, 0);
     EXPECT_EQ(g_players[0].perkCounts[PERK_INSTANT_WINNER], 1);
 }
