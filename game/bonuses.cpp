@@ -69,41 +69,29 @@ bool OtherOfTypeOnGround(const Bonus* self, int32_t type) {
     return false;
 }
 
-// Puffs as the pool's puff spawn makes them, except that the template's age
-// is left as the last spawn set it.
-void SpawnPuffsKeepAge(const float pos[2], int count) {
+void SetTemplateColour(float r, float g, float b, float a) {
+    EffectQuad& t = g_effectTemplate;
+    t.colour[0] = r;
+    t.colour[1] = g;
+    t.colour[2] = b;
+    t.colour[3] = a;
+}
+
+// Blue puffs of kind 0. With random growth they are made as the pool's puff
+// spawn makes them, except that the template's age is left as the last spawn
+// set it; the puffs of a taken bonus grow by 0.1 and keep age and spin.
+void SpawnBluePuffs(const float pos[2], int count, float lifetime, bool randomGrowth) {
     EffectQuad& t = g_effectTemplate;
     t.flags = 0x1D;
-    t.colour[0] = 0.4f;
-    t.colour[1] = 0.5f;
-    t.colour[2] = 1.0f;
-    t.colour[3] = 0.5f;
-    t.lifetime = 0.5f;
+    SetTemplateColour(0.4f, 0.5f, 1.0f, 0.5f);
+    t.lifetime = lifetime;
     t.halfWidth = t.halfHeight = 32.0f;
+    if (!randomGrowth) t.growth = 0.1f;
     for (int i = 0; i < count; ++i) {
         t.rotation = static_cast<float>(CRT_Rand() & 127) * 2.0f * kPi / 128.0f;
         t.velocity[0] = static_cast<float>((CRT_Rand() & 127) - 64);
         t.velocity[1] = static_cast<float>((CRT_Rand() & 127) - 64);
-        t.growth = static_cast<float>(CRT_Rand() % 100) * 0.01f + 0.1f;
-        FX_Alloc(0, pos);
-    }
-}
-
-// The puffs that rise where any bonus but the Nuke is taken.
-void SpawnPickupPuffs(const float pos[2]) {
-    EffectQuad& t = g_effectTemplate;
-    t.flags = 0x1D;
-    t.colour[0] = 0.4f;
-    t.colour[1] = 0.5f;
-    t.colour[2] = 1.0f;
-    t.colour[3] = 0.5f;
-    t.lifetime = 0.4f;
-    t.halfWidth = t.halfHeight = 32.0f;
-    t.growth = 0.1f;
-    for (int i = 0; i < 12; ++i) {
-        t.rotation = static_cast<float>(CRT_Rand() & 127) * 2.0f * kPi / 128.0f;
-        t.velocity[0] = static_cast<float>((CRT_Rand() & 127) - 64);
-        t.velocity[1] = static_cast<float>((CRT_Rand() & 127) - 64);
+        if (randomGrowth) t.growth = static_cast<float>(CRT_Rand() % 100) * 0.01f + 0.1f;
         FX_Alloc(0, pos);
     }
 }
@@ -111,10 +99,7 @@ void SpawnPickupPuffs(const float pos[2]) {
 // A still, growing flash of kind 1 at the bonus (Reflex Boost, Freeze).
 void SpawnFlash(const float pos[2], float r, float g, float b) {
     EffectQuad& t = g_effectTemplate;
-    t.colour[0] = r;
-    t.colour[1] = g;
-    t.colour[2] = b;
-    t.colour[3] = 1.0f;
+    SetTemplateColour(r, g, b, 1.0f);
     t.flags = 0x19;
     t.lifetime = 0.25f;
     t.halfWidth = t.halfHeight = 32.0f;
@@ -342,7 +327,7 @@ Bonus* BONUS_Spawn(float pos[2], int type, int amount) {
     b->type = type;
     b->amount =
         amount == -1 && type >= 0 && type < BONUS_TYPE_COUNT ? g_bonusTypes[type].defaultAmount : amount;
-    SpawnPuffsKeepAge(pos, 16);
+    SpawnBluePuffs(pos, 16, 0.5f, true);
     return b;
 }
 
@@ -390,7 +375,7 @@ void BONUS_TryDropOnKill(const float pos[2]) {
             (b->type == BT_WEAPON && b->amount == g_players[0].weapon.weaponId))
             b->type = 0;
     }
-    if (b != Dummy() && b->type != 0) SpawnPuffsKeepAge(b->pos, 16);
+    if (b != Dummy() && b->type != 0) SpawnBluePuffs(b->pos, 16, 0.5f, true);
 }
 
 void BONUS_ApplyPickup(int player, Bonus* bonus) {
@@ -463,7 +448,7 @@ void BONUS_ApplyPickup(int player, Bonus* bonus) {
     default:
         break;
     }
-    SpawnPickupPuffs(pos);
+    SpawnBluePuffs(pos, 12, 0.4f, false);
 }
 
 void BONUS_Update() {

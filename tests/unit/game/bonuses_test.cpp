@@ -438,3 +438,33 @@ TEST_F(BonusesTest, TelekineticTakesWhatTheAimRestsOn) {
 }
 
 } // namespace
+
+namespace {
+
+// The puffs draw their randomness in a fixed count, so a replay stays in step.
+TEST_F(BonusesTest, PuffDrawsOfASpawnAndAPickup) {
+    const struct {
+        const char* what;
+        int draws;
+        void (*act)();
+    } cases[] = {
+        {"given bonus: 16 puffs of four draws", 64,
+         [] {
+             float pos[2] = {300, 300};
+             BONUS_Spawn(pos, BT_SPEED, -1);
+         }},
+        {"taken shield: 12 puffs of three draws", 36,
+         [] { BONUS_ApplyPickup(0, Place(0, BT_SHIELD, 300, 300, 7)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CRT_Srand(11);
+        RandState ref{11};
+        for (int i = 0; i < c.draws; ++i)
+            RAND_Next(ref);
+        c.act();
+        EXPECT_EQ(CRT_MainRandState().state, ref.state);
+    }
+}
+
+} // namespace
