@@ -12,6 +12,7 @@
 #include "core/snd_sound.h"
 #include "core/status.h"
 #include "frontend/panels.h"
+#include "frontend/perk_screen.h"
 #include "frontend/states.h"
 #include "frontend/ui_elements.h"
 #include "game/perks.h"
@@ -260,6 +261,7 @@ struct StateFrame {
 // by the menu panels (GAME_DefaultStateFrame).
 constexpr StateFrame kStateFrames[] = {
     {STATE_PLAYING, &GAME_PlayFrame},
+    {STATE_PERK_SELECT, &PERK_SelectScreenFrame},
     {STATE_MOD_RUNNING, &ModStateFrame},
 };
 

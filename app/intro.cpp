@@ -12,11 +12,14 @@
 #include "core/snd_samples.h"
 #include "core/snd_sound.h"
 #include "frontend/extras_screen.h"
+#include "frontend/perk_screen.h"
+#include "frontend/state_setup.h"
 #include "frontend/states.h"
 #include "frontend/ui_elements.h"
 #include "frontend/widgets.h"
 #include "game/bonus_types.h"
 #include "game/effects.h"
+#include "game/hud_data.h"
 #include "game/perks.h"
 #include "game/play_frame.h"
 #include "game/terrain.h"
@@ -215,6 +218,7 @@ bool GAME_InitCore() {
     FX_InitPool();
     UI_LoadMenuElements();
     BONUS_InitTable();
+    HUD_InitBonusPanels();
     g_gameRunning = false;
     MENU_EnterState(STATE_MAIN_MENU);
     CON_Printf(g_console, "Core Init done.\n");

@@ -58,7 +58,8 @@ bool InQuest(int tier, int number) {
 
 bool Refused(int32_t type, bool fireBulletsOnGround) {
     if (type == BT_NONE) return true;
-    if (type == BT_SHOCK_CHAIN && shockChainLinks > 0) return true;
+    if (type == BT_SHOCK_CHAIN && shockChainLinks > 0)
+        return true;
     if (g_config.gameMode == GAME_MODE_QUESTS) {
         const bool hardcore = g_config.hardcore != 0;
         if (type == BT_NUKE && (InQuest(2, 10) || (InQuest(3, 10) && hardcore))) return true;
@@ -99,8 +100,9 @@ void BONUS_EnableAll() {
 
 int32_t BONUS_PickRandomType() {
     bool fireBulletsOnGround = false;
-    for (const Bonus& b : g_bonuses)
-        if (b.type == BT_FIRE_BULLETS && !b.picked) fireBulletsOnGround = true;
+    for (int i = 0; i < MAX_BONUSES; ++i)
+        fireBulletsOnGround =
+            fireBulletsOnGround || (g_bonuses[i].type == BT_FIRE_BULLETS && !g_bonuses[i].picked);
     for (int attempt = 0; attempt < 101; ++attempt) {
         int r = CRT_Rand() % 162;
         int32_t type;

@@ -1,4 +1,4 @@
-// The play frame's values and the new-game reset.
+// The play frame's values, the world drawing and the new-game reset.
 #pragma once
 
 extern float g_timeScale;  // Reflex Boost slow-motion factor, 0.3..1.0
@@ -9,3 +9,5 @@ extern bool g_hidePlayers; // players are not drawn (back from the high-score sc
 
 // Brings every part of the simulation to the state of a fresh game.
 void GAME_Reset();
+// The playing field in its layer order.
+void GAME_DrawWorld();

@@ -1,23 +1,38 @@
-// The quest table: one record per quest, indexed (tier - 1) * 10 + (number - 1).
+// The quest table, the spawn entries and the quest clocks.
 #pragma once
 #include <cstdint>
 
 constexpr int QUEST_COUNT = 40;
+constexpr int MAX_SPAWN_ENTRIES = 256;
+
+struct SpawnEntry {
+    float pos[2];
+    float heading;
+    int32_t templateId;
+    int32_t triggerMs;
+    int32_t count; // creatures still to come; 0 once fired
+};
+
+typedef void (*QuestScript)(SpawnEntry* entries, int32_t* count);
 
 struct QuestRecord {
-    int32_t tier = 0;
-    int32_t number = 0;
-    char* name = nullptr; // null until the quest is defined
-    int32_t terrainLayers[3] = {0, 1, 2};
-    int32_t unlockPerk = 0;
-    int32_t unlockWeapon = 0;
-    int32_t startWeapon = 1;
+    int32_t tier;
+    int32_t number;
+    char* name;
+    int32_t terrainLayers[3];
+    QuestScript script;
+    int32_t unlockPerk;
+    int32_t unlockWeapon;
+    int32_t startWeapon;
 };
 
 extern QuestRecord g_questTable[QUEST_COUNT];
+extern SpawnEntry g_spawnEntries[MAX_SPAWN_ENTRIES];
+extern int32_t g_spawnEntryCount;
+
+extern int32_t g_questTimeMs;
+extern int32_t g_questTitleTimerMs;
+extern int32_t g_questCompleteTimerMs;
 
 // Prepares the world for quest tier.number, after the new-game reset.
 void QUEST_Setup(int tier, int number);
-
-// Mode clock of quests, Survival and the tutorial, in ms.
-extern int32_t g_questTimeMs;

@@ -2,6 +2,9 @@
 // weapons) and the Rush spawner, run with a fixed seed.
 #include "unit/game/creature_ai_fixture.h"
 
+#include "game/bonuses.h"
+#include "game/effects.h"
+#include "game/projectiles.h"
 #include "game/weapons.h"
 
 #include <cstring>
@@ -240,6 +243,10 @@ TEST_F(DirectorTest, SurvivalWithCreaturesReplays) {
         SURV_ResetDirector();
         CREATURE_ResetGameState();
         DECAL_Reset();
+        BONUS_Reset();
+        FX_InitPool();
+        PROJECTILE_ClearAll();
+        ROCKET_ClearAll();
         g_currentScore = {};
         g_creatureUpdateCount = 0;
         CRT_Srand(99);
