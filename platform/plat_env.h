@@ -16,6 +16,7 @@ struct Hooks {
     std::string traceFile;     // DRUSK_TRACE=FILE
     bool haveSeed = false;     // TORVASH_SEED=N
     uint32_t seed = 0;
+    std::string digestFile;    // TORVASH_DIGEST=FILE
 };
 
 // The hooks as read from the environment at first use.

@@ -1,0 +1,188 @@
+#include "game/digest.h"
+
+#include <cstdio>
+
+#include "core/game_state.h"
+#include "core/globals.h"
+#include "core/rand.h"
+#include "core/scores.h"
+#include "core/settings.h"
+#include "game/camera.h"
+#include "game/creature.h"
+#include "game/pending.h"
+#include "game/play_frame.h"
+#include "game/player.h"
+#include "platform/plat_env.h"
+
+void DigestHash::Bytes(const void* data, size_t size) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < size; ++i) {
+        value ^= p[i];
+        value *= 1099511628211ull;
+    }
+}
+
+namespace {
+
+FILE* g_digestFile = nullptr;
+bool g_digestOpened = false;
+
+template <typename T, size_t N> void AddArray(DigestHash& h, const T (&a)[N]) {
+    for (const T& v : a) h.Add(v);
+}
+
+void AddActor(DigestHash& h, const Actor& a) {
+    h.Add(a.active);
+    if (!a.active) return; // a free record's leftovers decide nothing
+    h.Add(a.phaseSeed);
+    h.Add(a.plagueInfected);
+    h.Add(a.tickTimer);
+    h.Add(a.lifePhase);
+    AddArray(h, a.pos);
+    AddArray(h, a.velocity);
+    h.Add(a.health);
+    h.Add(a.maxHealth);
+    h.Add(a.heading);
+    h.Add(a.desiredHeading);
+    h.Add(a.size);
+    h.Add(a.hitFlash);
+    AddArray(h, a.tint);
+    h.Add(a.chaseDirect);
+    AddArray(h, a.goal);
+    h.Add(a.meleeDamage);
+    h.Add(a.speed);
+    h.Add(a.attackCooldown);
+    h.Add(a.xpReward);
+    h.Add(a.creatureType);
+    h.Add(a.targetPlayer);
+    h.Add(a.link);
+    AddArray(h, a.formationOffset);
+    h.Add(a.param1);
+    h.Add(a.param2.asInt);
+    h.Add(a.flags);
+    h.Add(a.aiMode);
+    h.Add(a.animPhase);
+}
+
+void AddWeapon(DigestHash& h, const WeaponSlot& w) {
+    h.Add(w.weaponId);
+    h.Add(w.clipSize);
+    h.Add(w.reloading);
+    h.Add(w.ammo);
+    h.Add(w.reloadLeft);
+    h.Add(w.shotCooldown);
+    h.Add(w.reloadDuration);
+}
+
+void AddPlayer(DigestHash& h, const Player& p) {
+    Actor a = p.actor;
+    a.active = 1; // a player's fields count whether or not the flag is set
+    AddActor(h, a);
+    h.Add(p.runSpeed);
+    h.Add(p.hotTemperedTimer);
+    h.Add(p.experience);
+    h.Add(p.level);
+    AddArray(h, p.perkCounts);
+    h.Add(p.aimSpread);
+    AddWeapon(h, p.weapon);
+    AddWeapon(h, p.altWeapon);
+    h.Add(p.muzzleFlash);
+    h.Add(p.aimAngle);
+    h.Add(p.turnSpeed);
+    h.Add(p.creatureUnderAim);
+    h.Add(p.bleedTimer);
+    h.Add(p.speedTimer);
+    h.Add(p.shieldTimer);
+    h.Add(p.fireBulletsTimer);
+    h.Add(p.autoTarget);
+    AddArray(h, p.moveTarget);
+}
+
+void AddScore(DigestHash& h, const ScoreRecord& s) {
+    h.Add(s.timeMs);
+    h.Add(s.score);
+    h.Add(s.gameMode);
+    h.Add(s.questTier);
+    h.Add(s.questNumber);
+    h.Add(s.shots);
+    h.Add(s.hits);
+    h.Add(s.frags);
+    h.Add(s.randomId);
+}
+
+int CountActiveCreatures() {
+    int n = 0;
+    for (int i = 0; i < MAX_CREATURES; ++i) n += g_creatures[i].active ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+uint64_t DIGEST_Hash() {
+    DigestHash h;
+    h.Add(CRT_MainRandState().state);
+    for (const Player& p : g_players) AddPlayer(h, p);
+    h.Add(g_currentPlayer);
+    h.Add(pendingPerkPicks);
+    for (int i = 0; i < CREATURE_TABLE_SIZE; ++i) AddActor(h, g_creatures[i]);
+    for (const SpawnerSlot& s : g_spawnerSlots) {
+        // The owner as a record index: addresses differ between runs.
+        const int32_t owner = s.owner ? static_cast<int32_t>(s.owner - g_creatures) : -1;
+        h.Add(owner);
+        h.Add(s.spawnedCount);
+        h.Add(s.spawnLimit);
+        h.Add(s.interval);
+        h.Add(s.timer);
+        h.Add(s.childTemplate);
+    }
+    h.Add(g_creaturesSpawned);
+    h.Add(g_cameraX);
+    h.Add(g_cameraY);
+    h.Add(g_shakeTimer);
+    h.Add(g_shakeCount);
+    h.Add(g_timeScale);
+    h.Add(g_reflexBoostActive);
+    h.Add(g_reflexBoostTimer);
+    h.Add(g_keyInfoShown);
+    AddArray(h, g_weaponUseMs);
+    AddScore(h, g_currentScore);
+    DIGEST_AddPendingState(h);
+    return h.value;
+}
+
+std::string DIGEST_Line(int32_t frame) {
+    char buf[160];
+    std::string line;
+    std::snprintf(buf, sizeof buf, "%d %d %016llx", frame, g_gameState,
+                  static_cast<unsigned long long>(DIGEST_Hash()));
+    line += buf;
+    for (int i = 0; i < g_config.playerCount && i < MAX_PLAYERS; ++i) {
+        const Player& p = g_players[i];
+        std::snprintf(buf, sizeof buf, " %.3f %.3f %.3f %d %.2f %d %d", p.actor.pos[0], p.actor.pos[1],
+                      p.actor.health, p.weapon.weaponId, p.weapon.ammo, g_players[0].experience,
+                      g_players[0].level);
+        line += buf;
+    }
+    std::snprintf(buf, sizeof buf, " %d %d %d %d %d", CountActiveCreatures(), PROJECTILE_CountActive(),
+                  BONUS_CountActive(), g_currentScore.score, g_currentScore.timeMs);
+    line += buf;
+    return line;
+}
+
+void DIGEST_WriteFrame(int32_t frame) {
+    if (!g_digestOpened) {
+        g_digestOpened = true;
+        const std::string& path = plat::GetHooks().digestFile;
+        if (!path.empty()) g_digestFile = std::fopen(path.c_str(), "w");
+    }
+    if (!g_digestFile) return;
+    const std::string line = DIGEST_Line(frame);
+    std::fprintf(g_digestFile, "%s\n", line.c_str());
+    std::fflush(g_digestFile);
+}
+
+void DIGEST_Reset() {
+    if (g_digestFile) std::fclose(g_digestFile);
+    g_digestFile = nullptr;
+    g_digestOpened = false;
+}
