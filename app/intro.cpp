@@ -247,7 +247,6 @@ void GAME_InitData() {
     }
     // A first world and ground for the menus, drawn from the fresh seed.
     GAME_Reset();
-    TERRAIN_Generate();
     GAME_ReadPlayTime();
 }
 

@@ -14,6 +14,7 @@
 #include "frontend/mods_menu.h"
 #include "frontend/options_screen.h"
 #include "frontend/panels.h"
+#include "frontend/perk_screen.h"
 #include "frontend/play_menu.h"
 #include "frontend/puzzle.h"
 #include "frontend/quest_select.h"
@@ -24,6 +25,7 @@
 
 void STATE_GameReset() {
     GAME_Reset();
+    g_levelUpSlideMs = 0; // the level-up prompt starts hidden in a new game
 }
 
 void STATE_CountGameStart() {

@@ -1,17 +1,8 @@
 // Stand-ins for simulation work whose module is not built yet. Each goes
 // away when its owner lands; what is still missing is this file.
-#include "game/play_frame.h"
+#include "game/pending.h"
 #include "game/quests.h"
 #include "game/typo.h"
-
-// Play frame and world drawing.
-float g_timeScale = 1.0f;
-float g_worldAlpha = 1.0f;
-bool g_hidePlayers = false;
-void GAME_DrawWorld() {}
-
-// New-game reset.
-void GAME_Reset() {}
 
 // Quest table, set-up, spawn entries and quest clocks.
 QuestRecord g_questTable[QUEST_COUNT] = {};
@@ -22,5 +13,9 @@ int32_t g_questTitleTimerMs = 0;
 int32_t g_questCompleteTimerMs = -1;
 void QUEST_Setup(int, int) {}
 
+// Tutorial.
+void TUT_ResetForNewGame() {}
+
 // Typing mode.
 uint8_t g_typoLineReset = 0;
+void TYPO_ResetForNewGame() {}

@@ -57,6 +57,7 @@ void ReloadHooks() {
         h.haveSeed = true;
         h.seed = static_cast<uint32_t>(std::strtoul(seed.c_str(), nullptr, 10));
     }
+    h.digestFile = Env("TORVASH_DIGEST");
     g_hooks = h;
     g_loaded = true;
     ++g_generation;

@@ -19,6 +19,7 @@ struct Hooks {
     uint32_t seed = 0;
     bool haveDate = false; // TORVASH_DATE=YYYY-MM-DD (a real calendar date)
     int dateYear = 0, dateMonth = 0, dateDay = 0, dateDayOfWeek = 0;
+    std::string digestFile;      // TORVASH_DIGEST=FILE
 };
 
 // The hooks as read from the environment at first use.

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/console.h"
+#include "core/game_commands.h"
+#include "core/game_state.h"
+#include "core/textures.h"
+#include "core/globals.h"
+#include "core/rand.h"
+#include "core/scores.h"
+#include "core/settings.h"
+#include "core/status.h"
+#include "formats/game_mode.h"
+#include "game/camera.h"
+#include "game/creature.h"
+#include "game/decals.h"
+#include "game/digest.h"
+#include "game/play_frame.h"
+#include "game/player.h"
+#include "game/terrain.h"
+#include "game/weapons.h"
+#include "support/null_env.h"
+
+namespace {
+
+class GameResetTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        testsupport::UseNullBackends();
+        g_engine = DRUSK__GetInterface();
+        ASSERT_NE(g_engine, nullptr);
+        ASSERT_TRUE(g_engine->Init());
+        CON_Reset(g_console);
+        CON_RegisterCoreVars();
+        CFG_ResetState();
+        CREATURE_InitTables();
+        PLAYER_InitArray();
+        MENU_ResetStateMachine();
+        g_worldWidth = g_worldHeight = 1024;
+        g_safeMode = false;
+        g_hardcoreCompleted = 0;
+        ASSERT_TRUE(g_engine->CreateRenderTexture("ground", 64, 64));
+        g_groundTexture = g_engine->GetTextureIndex("ground");
+        CRT_Srand(77);
+    }
+    void TearDown() override {
+        WEAPON_ClearTable();
+        CFG_ResetState();
+        g_engine->Shutdown();
+        g_engine->Release();
+        g_engine = nullptr;
+    }
+};
+
+TEST_F(GameResetTest, CreaturesTargetPlayersByIndexAndEveryTableEmpties) {
+    for (int players : {1, 2}) {
+        g_config.playerCount = players;
+        for (int i = 0; i < MAX_CREATURES; ++i) {
+            g_creatures[i].active = 1;
+            g_creatures[i].flags = CF_SPAWNER;
+            g_creatures[i].hitFlash = 1.0f;
+        }
+        g_spawnerSlots[3].owner = &g_creatures[5];
+        g_terrainDecalCount = 7;
+        g_corpseStampCount = 4;
+        g_shakeCount = 9;
+        g_weaponUseMs[3] = 500;
+        pendingPerkPicks = 2;
+        g_reflexBoostActive = true;
+        g_timeScale = 0.3f;
+        g_hidePlayers = true;
+
+        GAME_Reset();
+
+        for (int i = 0; i < MAX_CREATURES; ++i) {
+            ASSERT_EQ(g_creatures[i].active, 0);
+            ASSERT_EQ(g_creatures[i].flags, 0u);
+            ASSERT_EQ(g_creatures[i].hitFlash, 0.0f);
+            ASSERT_EQ(g_creatures[i].targetPlayer, players == 2 ? i % 2 : 0) << "record " << i;
+            ASSERT_GE(g_creatures[i].animPhase, 0.0f);
+            ASSERT_LT(g_creatures[i].animPhase, 31.0f);
+        }
+        EXPECT_EQ(g_spawnerSlots[3].owner, nullptr);
+        EXPECT_EQ(g_terrainDecalCount, 0);
+        EXPECT_EQ(g_corpseStampCount, 0);
+        EXPECT_EQ(g_shakeCount, 0);
+        EXPECT_EQ(g_weaponUseMs[3], 0);
+        EXPECT_EQ(pendingPerkPicks, 0);
+        EXPECT_FALSE(g_reflexBoostActive);
+        EXPECT_EQ(g_timeScale, 1.0f);
+        EXPECT_FALSE(g_hidePlayers);
+        for (const Player& p : g_players) {
+            EXPECT_EQ(p.bleedTimer, 100.0f);
+            EXPECT_EQ(p.moveTarget[0], -1.0f);
+            EXPECT_EQ(p.weapon.weaponId, 1);
+        }
+    }
+}
+
+TEST_F(GameResetTest, ScoreKeepsTheNameAndTakesTheSecondRandomId) {
+    std::strcpy(g_currentScore.name, "Kasia");
+    g_currentScore.score = 900;
+    g_currentScore.timeMs = 5000;
+    g_currentScore.frags = 3;
+    g_config.playerCount = 1;
+    CRT_Srand(4242);
+    GAME_Reset();
+    EXPECT_STREQ(g_currentScore.name, "Kasia");
+    EXPECT_EQ(g_currentScore.score, 0);
+    EXPECT_EQ(g_currentScore.timeMs, 0);
+    EXPECT_EQ(g_currentScore.frags, 0);
+    // One draw for the first clear, one per creature record, then the second clear.
+    RandState r{4242};
+    RAND_Next(r);
+    for (int i = 0; i < MAX_CREATURES; ++i)
+        RAND_Next(r);
+    EXPECT_EQ(g_currentScore.randomId, RAND_Next(r) & 0xFEE050F);
+}
+
+TEST_F(GameResetTest, ModeNames) {
+    const struct {
+        int mode;
+        const char* name;
+    } cases[] = {{GAME_MODE_SURVIVAL, "Survival"}, {GAME_MODE_RUSH, "Rush"},  {GAME_MODE_QUESTS, "Quests"},
+                 {GAME_MODE_TYPO, "Raz'u'Deduzez"}, {GAME_MODE_TUTORIAL, "Unknown"}, {0, "Unknown"},
+                 {99, "Unknown"}};
+    for (const auto& c : cases) {
+        g_config.gameMode = c.mode;
+        EXPECT_STREQ(GAME_GetModeName(), c.name) << c.mode;
+    }
+}
+
+TEST_F(GameResetTest, WorldAlphaFollowsStatesAndTheMenuClock) {
+    const struct {
+        int state, requested;
+        bool settled, justStarted;
+        int clock;
+        float alpha;
+    } cases[] = {
+        {STATE_MAIN_MENU, STATE_NONE, true, false, 250, 0.5f},      // menus: the clock
+        {STATE_PLAYING, STATE_NONE, true, false, 0, 1.0f},          // play is opaque
+        {STATE_PLAYING, STATE_NONE, true, true, 100, 0.2f},         // a just-started game fades in
+        {STATE_GAME_OVER, STATE_NONE, false, false, 100, 0.2f},     // end screens once settled
+        {STATE_GAME_OVER, STATE_NONE, true, false, 100, 1.0f},
+        {STATE_MAIN_MENU, STATE_PAUSE_MENU, false, false, 0, 1.0f}, // requested pause
+        {STATE_PAUSE_MENU, STATE_NONE, true, false, 0, 1.0f},
+        {STATE_PAUSE_MENU, STATE_MAIN_MENU, false, false, 400, 0.8f}, // fades out to the main menu
+        {STATE_PAUSE_MENU, STATE_MAIN_MENU, false, false, 900, 1.0f}, // clamped
+        {STATE_CONTROLS, STATE_NONE, true, false, 0, 1.0f},
+        {STATE_HIGH_SCORES, STATE_NONE, true, false, -50, 0.0f},
+    };
+    for (const auto& c : cases) {
+        g_gameState = c.state;
+        g_requestedState = c.requested;
+        g_stateSettled = c.settled;
+        g_gameJustStarted = c.justStarted;
+        g_menuClock = c.clock;
+        EXPECT_FLOAT_EQ(GAME_ComputeWorldAlpha(), c.alpha) << c.state << " " << c.requested << " " << c.clock;
+    }
+}
+
+TEST_F(GameResetTest, UnearnedSecretWeaponsGoBackToThePistol) {
+    g_config.playerCount = 1;
+    GAME_Reset();
+    g_players[0].weapon.weaponId = 29;
+    g_players[1].weapon.weaponId = 25; // the second record too, whatever the count
+    g_hardcoreCompleted = 39;
+    GAME_TakeBackSecretWeapons();
+    EXPECT_EQ(g_players[0].weapon.weaponId, 1);
+    EXPECT_EQ(g_players[1].weapon.weaponId, 1);
+    g_players[0].weapon.weaponId = 29;
+    g_hardcoreCompleted = 40;
+    GAME_TakeBackSecretWeapons();
+    EXPECT_EQ(g_players[0].weapon.weaponId, 29);
+}
+
+TEST_F(GameResetTest, DigestRepeatsForTheSameSeedAndFollowsTheWorld) {
+    g_config.playerCount = 2;
+    CRT_Srand(5);
+    GAME_Reset();
+    const uint64_t first = DIGEST_Hash();
+    CRT_Srand(5);
+    GAME_Reset();
+    EXPECT_EQ(DIGEST_Hash(), first);
+    // Leftovers of a free record do not count; a live creature does.
+    g_creatures[10].pos[0] = 77.0f;
+    EXPECT_EQ(DIGEST_Hash(), first);
+    g_creatures[10].active = 1;
+    EXPECT_NE(DIGEST_Hash(), first);
+    g_creatures[10].active = 0;
+    g_players[1].actor.pos[1] += 1.0f;
+    EXPECT_NE(DIGEST_Hash(), first);
+
+    g_players[0].actor.pos[0] = 12.5f;
+    g_currentScore.score = 40;
+    const std::string line = DIGEST_Line(7);
+    EXPECT_EQ(line.rfind("7 0 ", 0), 0u) << line;
+    EXPECT_NE(line.find(" 12.500 "), std::string::npos) << line;
+    EXPECT_EQ(line.substr(line.size() - 7), " 0 40 0") << line;
+}
+
+} // namespace
