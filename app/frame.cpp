@@ -3,6 +3,7 @@
 #include "app/frame.h"
 
 #include "app/startup.h"
+#include "app/typo_frame.h"
 #include "core/console.h"
 #include "core/game_commands.h"
 #include "core/globals.h"
@@ -258,6 +259,7 @@ struct StateFrame {
 // by the menu panels (GAME_DefaultStateFrame).
 constexpr StateFrame kStateFrames[] = {
     {STATE_PLAYING, &GAME_PlayFrame},
+    {STATE_TYPO_PLAYING, &TYPO_Frame},
     {STATE_MOD_RUNNING, &ModStateFrame},
 };
 

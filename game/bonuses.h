@@ -17,3 +17,6 @@ struct Bonus {
 extern Bonus g_bonuses[MAX_BONUSES];
 // Seconds of Freeze left.
 extern float g_freezeTimer;
+
+// Seconds of Weapon Power-Up left.
+extern float g_weaponPowerUpTimer;

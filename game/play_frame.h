@@ -3,3 +3,8 @@
 
 // Brings every part of the simulation to the state of a fresh game.
 void GAME_Reset();
+
+// Slow-motion factor while Reflex Boost runs (0.3 .. 1).
+extern float g_timeScale;
+// The playing field in its layer order.
+void GAME_DrawWorld();

@@ -73,3 +73,6 @@ int64_t PLAYER_LevelThreshold(int32_t level);
 // true is returned. The play frame calls it once a frame outside Rush and adds
 // the level-up's sound and counters.
 bool PLAYER_CheckLevelUp();
+
+// Starts (or restarts) the reload of the current player's weapon in hand.
+void PLAYER_StartReload();

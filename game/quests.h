@@ -18,3 +18,6 @@ extern QuestRecord g_questTable[QUEST_COUNT];
 
 // Prepares the world for quest tier.number, after the new-game reset.
 void QUEST_Setup(int tier, int number);
+
+// Mode clock of quests, Survival and the tutorial.
+extern int32_t g_questTimeMs;

@@ -261,6 +261,7 @@ TEST_F(FrameTest, EscapeInPlayAsksForThePauseMenu) {
         g_gameState = c.state;
         g_gameRunning = c.running;
         g_stateSettled = true;
+        g_players[0].actor.health = 100; // a game in progress with a living player
         engine.pressed.insert(KEY_ESCAPE);
         GAME_Frame();
         EXPECT_EQ(g_requestedState, c.requested) << c.state << " " << c.running;
