@@ -74,17 +74,9 @@ class DrawSceneTest : public ::testing::Test {
         WriteSmallFontArchive(dir);
         fs::current_path(dir);
 
-        unsetenv("DRUSK_VIDEO");
-        unsetenv("DRUSK_DEVICE_FAULTS");
-        unsetenv("DRUSK_TRACE");
-        setenv("DRUSK_MSGBOX", "ok", 1);
         std::string error;
-        e = testsupport::OpenEngineLibrary(testsupport::GameEngineLibrary(), &error, &library);
+        e = testsupport::OpenWindowedEngine(kWidth, kHeight, &error, &library);
         ASSERT_NE(e, nullptr) << error;
-        e->SetConfigVar(ECFG_WINDOWED, CV_Bool(true));
-        e->SetConfigVar(ECFG_SCREEN_WIDTH, CV_Int(kWidth));
-        e->SetConfigVar(ECFG_SCREEN_HEIGHT, CV_Int(kHeight));
-        e->SetConfigVar(ECFG_SCREEN_BPP, CV_Int(32));
         ASSERT_TRUE(e->Init()) << e->GetLastErrorMessage();
         initialised = true;
     }

@@ -37,16 +37,9 @@ class TypoTutorialRenderTest : public ::testing::Test {
     void SetUp() override {
         oldCwd = fs::current_path();
         fs::current_path(TORVASH_GAME_DIR);
-        unsetenv("DRUSK_VIDEO");
-        unsetenv("DRUSK_DEVICE_FAULTS");
-        setenv("DRUSK_MSGBOX", "ok", 1);
         std::string error;
-        e = testsupport::OpenEngineLibrary(testsupport::GameEngineLibrary(), &error, &library);
+        e = testsupport::OpenWindowedEngine(kWidth, kHeight, &error, &library);
         ASSERT_NE(e, nullptr) << error;
-        e->SetConfigVar(ECFG_WINDOWED, CV_Bool(true));
-        e->SetConfigVar(ECFG_SCREEN_WIDTH, CV_Int(kWidth));
-        e->SetConfigVar(ECFG_SCREEN_HEIGHT, CV_Int(kHeight));
-        e->SetConfigVar(ECFG_SCREEN_BPP, CV_Int(32));
         e->SetConfigVar(ECFG_RESOURCE_ARCHIVE, CV_Ptr("velkar.paq"));
         ASSERT_TRUE(e->Init()) << e->GetLastErrorMessage();
         initialised = true;
