@@ -73,24 +73,37 @@ void Compound(char* out, int parts) {
         AppendWord(out, TYPO_RandomWord(i == 0));
 }
 
-// Draws of the word generator's kind rules with score s.
+// A draw of random mod 100 below `percent`.
+bool Chance(int percent) {
+    int r = CRT_Rand();
+    return r % 100 < percent;
+}
+
+// (s >= high and a first chance) or (s >= low and a second), each draw made
+// only when its test is reached.
+bool EitherChance(int32_t s, int32_t high, int highPercent, int32_t low, int lowPercent) {
+    if (s >= high && Chance(highPercent)) return true;
+    return s >= low && Chance(lowPercent);
+}
+
+// One draw of the word generator's kind rules with score s.
 void DrawWord(char* out, int32_t s) {
     if (s >= 121) {
-        if (CRT_Rand() % 100 < 10) {
+        if (Chance(10)) {
             out[0] = '\0';
             AppendWord(out, TYPO_RandomPlayerName());
             return;
         }
-        if (CRT_Rand() % 100 < 80) {
+        if (Chance(80)) {
             Compound(out, 4);
             return;
         }
     }
-    if ((s >= 81 && CRT_Rand() % 100 < 80) || (s >= 61 && CRT_Rand() % 100 < 40)) {
+    if (EitherChance(s, 81, 80, 61, 40)) {
         Compound(out, 3);
         return;
     }
-    if ((s >= 41 && CRT_Rand() % 100 < 80) || (s >= 21 && CRT_Rand() % 100 < 40)) {
+    if (EitherChance(s, 41, 80, 21, 40)) {
         Compound(out, 2);
         return;
     }
