@@ -3,6 +3,7 @@
 #include "app/frame.h"
 
 #include "app/startup.h"
+#include "app/typo_frame.h"
 #include "core/console.h"
 #include "core/game_commands.h"
 #include "core/globals.h"
@@ -16,6 +17,7 @@
 #include "frontend/states.h"
 #include "frontend/ui_elements.h"
 #include "game/perks.h"
+#include "game/play_frame.h"
 #include "game/terrain.h"
 #include "platform/plat_audio.h"
 
@@ -167,11 +169,14 @@ void GAME_DrawFrameCounter() {
 // The frame of a state whose screen is drawn by the menu panels: the black
 // fade over what lies behind the panels, then the transition driver.
 void GAME_DefaultStateFrame() {
-    // The menus float over the bare ground; the world joins it once the
-    // world drawing exists.
-    TERRAIN_Draw();
+    // Menus float over the world of a game in progress, else over bare ground.
+    if (g_gameRunning || g_gameState == STATE_PAUSE_MENU)
+        GAME_DrawWorld();
+    else
+        TERRAIN_Draw();
     g_engine->FillScreen(0, 0, 0, g_screenFade);
     MENU_UpdateStateTransition();
+    PERK_DrawLevelUpPrompt();
     UI_DrawMenuCursor();
 }
 
@@ -262,6 +267,7 @@ struct StateFrame {
 constexpr StateFrame kStateFrames[] = {
     {STATE_PLAYING, &GAME_PlayFrame},
     {STATE_PERK_SELECT, &PERK_SelectScreenFrame},
+    {STATE_TYPO_PLAYING, &TYPO_Frame},
     {STATE_MOD_RUNNING, &ModStateFrame},
 };
 

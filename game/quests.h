@@ -36,3 +36,9 @@ extern int32_t g_questCompleteTimerMs;
 
 // Prepares the world for quest tier.number, after the new-game reset.
 void QUEST_Setup(int tier, int number);
+
+// Mode clock of quests, Survival and the tutorial.
+extern int32_t g_questTimeMs;
+// Once per play frame in quest mode: releases spawn entries by the quest
+// clock and ends the quest.
+void QUEST_UpdateProgress();

@@ -118,7 +118,8 @@ TEST_F(FrameTest, ClocksAndPlayStatistics) {
         uint32_t all; // g_totalPlayMs added
     } cases[] = {
         {"playing", false, 1, false, 0.0625f, 62, 62, 62},
-        {"console open", true, 1, false, 0.0f, 62, 0, 0},
+        // The play frame restores its milliseconds from the paused frame time.
+        {"console open", true, 1, false, 0.0f, 0, 0, 0},
         {"tutorial", false, 8, false, 0.0625f, 62, 62, 0},
         // The status counts the frame before the slow-down, the total after it.
         {"reflex boosted", false, 1, true, 0.05625f, 56, 62, 56},
@@ -240,6 +241,7 @@ TEST_F(FrameTest, DispatchAndFocusLostDuringTheFrame) {
         engine.loseFocusOnFill = true;
         g_suspended = false;
         g_gameState = c.state;
+        g_screenFade = 0.5f; // the world drawing fills the screen with its fade
         CRT_Srand(99);
         EXPECT_TRUE(GAME_Frame());
         EXPECT_EQ(CRT_MainRandState().state != 99u, c.goesOn) << c.state;
@@ -261,6 +263,7 @@ TEST_F(FrameTest, EscapeInPlayAsksForThePauseMenu) {
         g_gameState = c.state;
         g_gameRunning = c.running;
         g_stateSettled = true;
+        g_players[0].actor.health = 100; // a game in progress with a living player
         engine.pressed.insert(KEY_ESCAPE);
         GAME_Frame();
         EXPECT_EQ(g_requestedState, c.requested) << c.state << " " << c.running;

@@ -28,6 +28,7 @@ class PerkScreenTest : public ExtrasTest {
         panel.body.texture = panel.overlay.texture = -1;
         g_menuPanels[PANEL_PERKS] = &panel;
         g_gameState = STATE_PERK_SELECT;
+        g_gameRunning = true; // the screen interrupts a game; returning to play starts none
         g_stateSettled = true;
         g_menuClock = 300;
         g_config.gameMode = GAME_MODE_SURVIVAL;
