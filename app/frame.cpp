@@ -11,6 +11,7 @@
 #include "core/settings.h"
 #include "core/snd_sound.h"
 #include "core/status.h"
+#include "frontend/end_screens.h"
 #include "frontend/panels.h"
 #include "frontend/states.h"
 #include "frontend/ui_elements.h"
@@ -258,6 +259,8 @@ struct StateFrame {
 // by the menu panels (GAME_DefaultStateFrame).
 constexpr StateFrame kStateFrames[] = {
     {STATE_PLAYING, &GAME_PlayFrame},
+    {STATE_GAME_OVER, &GAME_GameOverFrame},
+    {STATE_QUEST_FAILED, &GAME_QuestFailedFrame},
     {STATE_MOD_RUNNING, &ModStateFrame},
 };
 

@@ -3,6 +3,7 @@
 #include "game/bonuses.h"
 #include "game/effects.h"
 #include "game/hud_data.h"
+#include "game/particles.h"
 #include "game/play_frame.h"
 #include "game/projectiles.h"
 #include "game/quests.h"
@@ -12,9 +13,14 @@
 void FX_SelectAtlasCell(int) {}
 void FX_SpawnPuffs(const float*, int) {}
 
-// Projectiles.
+// Projectiles and rockets.
 int32_t shockChainProjectile = -1;
 int32_t shockChainLinks = 0;
+void PROJECTILE_ClearAll() {}
+void ROCKET_ClearAll() {}
+
+// Sprite effects.
+void SPRITE_ClearAll() {}
 
 // Bonuses on the ground and the heads-up display's values.
 Bonus g_bonuses[MAX_BONUSES];
@@ -25,8 +31,16 @@ float g_weaponPickupFlash[2];
 QuestRecord g_questTable[QUEST_COUNT];
 void QUEST_Setup(int, int) {}
 
-// New-game reset.
+// New-game reset and mode names.
+bool g_hidePlayers = false;
 void GAME_Reset() {}
+char* GAME_GetModeName() {
+    static char name[68];
+    return name;
+}
+
+// World drawing.
+void GAME_DrawWorld() {}
 
 // Typing mode.
 uint8_t g_typoLineReset = 0;
