@@ -104,7 +104,7 @@ bool MENU_NamedListSelector(const float* pos, bool enabled) {
 
     UiDropDown& d = s_lists.dropDown;
     d.items = s_lists.items;
-    d.count = g_config.listCount + 1;
+    d.count = count + 1;
     d.selected = g_config.selectedList;
     d.enabled = enabled ? 1 : 0;
     const int r = UI_DropDown(pos, &d);
@@ -112,7 +112,7 @@ bool MENU_NamedListSelector(const float* pos, bool enabled) {
         d.open = !d.open;
         if (r >= 0 && r < d.count) {
             g_config.selectedList = r;
-            s_lists.adding = r == g_config.listCount;
+            s_lists.adding = r == count;
             // The slot of the list being added holds no old name meanwhile:
             // its view is that of the default list's files.
             if (s_lists.adding && r < CONFIG_LISTS) std::memset(g_config.listNames[r], 0, CONFIG_LIST_NAME);
