@@ -8,6 +8,7 @@
 #include "support/bmp_read.h"
 #include "support/engine_library.h"
 #include "support/temp_files.h"
+#include "unit/core/scores_fixture.h"
 
 #include "core/console.h"
 #include "core/game_commands.h"
@@ -125,19 +126,11 @@ class EndScreensRenderTest : public ::testing::Test {
     }
     // A record of the game that just ended (or of a stored one).
     static ScoreRecord Record(const char* name, int score, int timeMs, int weapon) {
-        ScoreRecord r;
-        ScoreRecord_Init(r, 77);
-        std::snprintf(r.name, sizeof(r.name), "%s", name);
-        r.score = score;
-        r.timeMs = timeMs;
-        r.gameMode = GAME_MODE_SURVIVAL;
+        ScoreRecord r = scoretest::Rec(name, score, timeMs);
         r.weaponId = static_cast<uint8_t>(weapon);
         r.shots = 400;
         r.hits = 250;
         r.frags = 120;
-        r.day = 14;
-        r.month = 12;
-        r.year = 26;
         return r;
     }
     void StoreScores() {
