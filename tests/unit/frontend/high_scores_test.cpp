@@ -64,7 +64,9 @@ class HighScoresTest : public EndScreenTest {
 TEST_F(HighScoresTest, RowsAndCardShowTimesNamesWeaponsAndHits) {
     g_config.gameMode = GAME_MODE_RUSH;
     g_config.showOnlineScores = 1;
-    ScoreRecord rush = Rec("%s%n%s%n%s%n%s%n0123456789abcdefghijklmnop", 0, 61234, GAME_MODE_RUSH);
+    ScoreRecord rush = Rec("", 0, 61234, GAME_MODE_RUSH);
+    const std::string longName = "%s%n%s%n%s%n%s%n0123456789abcdefghijklmnop";
+    std::memcpy(rush.name, longName.data(), sizeof(rush.name)); // no end inside the field
     rush.weaponId = 0;
     rush.shots = 0;
     ScoreRecord other = Rec("Bo", 7, 5000, GAME_MODE_RUSH);
@@ -77,7 +79,7 @@ TEST_F(HighScoresTest, RowsAndCardShowTimesNamesWeaponsAndHits) {
     SCORE_Reload();
     Frame();
     // Whole seconds in the list; the name drawn as it is, cut to 31 characters.
-    const std::string shown = std::string(rush.name).substr(0, 31);
+    const std::string shown = longName.substr(0, 31);
     EXPECT_TRUE(Drawn("61"));
     ASSERT_TRUE(Drawn(shown));
     // A received record is green.
