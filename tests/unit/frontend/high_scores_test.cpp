@@ -162,6 +162,21 @@ TEST_F(HighScoresTest, OnlineUpdateShowsItsStatusAndTheReceivedRecords) {
     EXPECT_EQ(Stored("survival.hi").size(), 2u);
 }
 
+TEST_F(HighScoresTest, ExchangeEndedDuringALongFrameIsStillTakenOver) {
+    Store("survival.hi", {Rec("Ana", 500)});
+    SCORE_Reload();
+    FakeService service(FakeService::Reply(ReplyOf({}, {Rec("Eve", 900)})));
+    UseService(service);
+    Click(234 + 40, 268 + 16);
+    // The status passes 5 and is back at 0 before the screen looks again.
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (ONLINE_STATUS.load() != ONLINE_IDLE && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(ViewNames(), (std::vector<std::string>{"Ana"}));
+    Frame();
+    EXPECT_EQ(ViewNames(), (std::vector<std::string>{"Eve", "Ana"}));
+}
+
 TEST_F(HighScoresTest, FailedOrCutReplyLeavesTheLocalTable) {
     ScoreRecord eve = Rec("Eve", 900);
     std::vector<uint8_t> whole = ReplyOf({}, {eve});
