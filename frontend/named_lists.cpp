@@ -38,7 +38,9 @@ const bool kConstructed = (Reset(), true);
 // The settings keep 1..7 lists and a selection among them, whatever the file held.
 void ClampLists() {
     g_config.listCount = std::clamp(g_config.listCount, 1, kMaxLists);
-    g_config.selectedList = std::clamp(g_config.selectedList, 0, g_config.listCount);
+    // Only the list being added is selected past the lists in use.
+    g_config.selectedList =
+        std::clamp(g_config.selectedList, 0, g_config.listCount - (s_lists.adding ? 0 : 1));
 }
 
 void StoreName(int slot, const char* text) {

@@ -312,6 +312,19 @@ TEST_F(NamedListsTest, TypedNameNeverLeavesTheScoreFolder) {
     EXPECT_EQ(std::string(SCORE_FilePath()), tmp.path() + "\\scores4\\survival.hi______x");
 }
 
+TEST_F(NamedListsTest, CountAndSelectionOutsideTheSlotsAreClamped) {
+    struct {
+        int count, selected, wantCount, wantSelected;
+    } cases[] = {{99, 50, 7, 6}, {-3, -4, 1, 0}, {0, 3, 1, 0}};
+    for (const auto& c : cases) {
+        g_config.listCount = c.count;
+        g_config.selectedList = c.selected;
+        Frame();
+        EXPECT_EQ(g_config.listCount, c.wantCount) << c.count;
+        EXPECT_EQ(g_config.selectedList, c.wantSelected) << c.selected;
+    }
+}
+
 TEST_F(NamedListsTest, ChoosingTheAddItemShowsTheFieldAndAnyListHidesIt) {
     Lists({"default", "A"});
     g_config.selectedList = 1;
