@@ -12,6 +12,7 @@
 #include "core/settings.h"
 #include "core/snd_sound.h"
 #include "core/status.h"
+#include "frontend/end_screens.h"
 #include "frontend/panels.h"
 #include "frontend/perk_screen.h"
 #include "frontend/states.h"
@@ -268,6 +269,8 @@ constexpr StateFrame kStateFrames[] = {
     {STATE_PLAYING, &GAME_PlayFrame},
     {STATE_PERK_SELECT, &PERK_SelectScreenFrame},
     {STATE_TYPO_PLAYING, &TYPO_Frame},
+    {STATE_GAME_OVER, &GAME_GameOverFrame},
+    {STATE_QUEST_FAILED, &GAME_QuestFailedFrame},
     {STATE_MOD_RUNNING, &ModStateFrame},
 };
 

@@ -200,6 +200,16 @@ OnlineJob ONLINE_MakeJob() {
         ParseTag(ONLINE_DEFAULT_TAG, job.tag);
     job.host = VarText(ONLINE_HOST_VAR, ONLINE_DEFAULT_HOST);
     job.port = ONLINE_SCORE_PORT;
+    // "name:port" names another port (a local stand-in of the service).
+    size_t colon = job.host.rfind(':');
+    if (colon != std::string::npos && colon + 1 < job.host.size() && colon + 6 >= job.host.size() &&
+        job.host.find_first_not_of("0123456789", colon + 1) == std::string::npos) {
+        int port = std::stoi(job.host.substr(colon + 1));
+        if (port > 0 && port < 65536) {
+            job.port = port;
+            job.host.resize(colon);
+        }
+    }
     job.current = g_currentScore;
     job.rand = CRT_MainRandState();
     job.localTime = g_localTime;

@@ -43,7 +43,8 @@ struct OnlineJob {
     RandState rand;
     LocalTime localTime;
 };
-// The job of the current settings (the port is ONLINE_SCORE_PORT).
+// The job of the current settings (the port is ONLINE_SCORE_PORT unless the
+// host setting ends in ":port").
 OnlineJob ONLINE_MakeJob();
 
 // The thread body for the job prepared by ONLINE_StartWorker.

@@ -15,6 +15,7 @@
 
 ScoreRecord g_currentScore = {};
 ScoreTable g_scoreTable = {};
+int32_t g_playerNameLength = 0;
 
 namespace {
 
@@ -208,6 +209,15 @@ thread_local std::string t_path;
 
 } // namespace
 
+void SCORE_CleanListName(char* name) {
+    if (!name) return;
+    for (char* c = name; *c; ++c) {
+        const unsigned char u = static_cast<unsigned char>(*c);
+        if (u < 0x20 || u == 0x7f || *c == '/' || *c == '\\' || *c == ':') *c = '_';
+        if (c[0] == '.' && c[1] == '.') c[0] = c[1] = '_';
+    }
+}
+
 ScoreView SCORE_CurrentView() {
     ScoreView v = {};
     v.gameMode = g_config.gameMode;
@@ -258,9 +268,10 @@ std::string SCORE_FilePathFor(const ScoreView& view) {
     if (view.playerCount == 2) path.insert(path.size() - 3, "_2");
     if (view.selectedList != 0) {
         // The list name is typed by the player: it may name the file, never a folder.
-        std::string list = view.listName;
-        std::replace(list.begin(), list.end(), '\\', '_');
-        std::replace(list.begin(), list.end(), '/', '_');
+        char list[CONFIG_LIST_NAME];
+        std::memcpy(list, view.listName, sizeof(list));
+        list[CONFIG_LIST_NAME - 1] = 0;
+        SCORE_CleanListName(list);
         path += list;
         CON_Printf(g_console, "Opening named cache '%s'\n", path.c_str());
     } else if (Verbose()) {
@@ -475,9 +486,11 @@ void SCORE_ResetState() {
     for (ScoreRecord& slot : g_scoreTable.entries)
         NewRecord(work, slot);
     g_scoreTable.count = 0;
+    g_playerNameLength = 0;
 }
 
 void SCORE_Init() {
     SCORE_ResetState();
     g_configLinks.playerName = g_currentScore.name;
+    g_configLinks.playerNameLength = &g_playerNameLength;
 }

@@ -21,6 +21,9 @@ struct ScoreTable {
 // The game in progress; the loaded score view.
 extern ScoreRecord g_currentScore;
 extern ScoreTable g_scoreTable;
+// Length of the name typed for g_currentScore (stored as the settings'
+// player-name length).
+extern int32_t g_playerNameLength;
 
 // The settings that choose a score file and filter its view.
 struct ScoreView {
@@ -49,6 +52,10 @@ struct ScoreWork {
 };
 // The shared state with the current view.
 ScoreWork SCORE_MainWork();
+
+// A named list's name becomes part of a file name: path separators, ':',
+// "..", and control characters become '_', in place.
+void SCORE_CleanListName(char* name);
 
 std::string SCORE_FilePathFor(const ScoreView& view);
 void SCORE_LoadTableWith(ScoreWork& work);

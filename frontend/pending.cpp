@@ -1,10 +1,6 @@
 // Stand-ins for screens whose module is not built yet. Each goes away when
 // its owner lands; what is still missing is this file.
-#include "frontend/high_scores.h"
 #include "frontend/quest_select.h"
-
-// High-score screen.
-void MENU_HighScoresScreen() {}
 
 // Quest selection.
 void MENU_QuestSelectScreen() {}

@@ -230,8 +230,8 @@ TEST_F(FrameTest, DispatchAndFocusLostDuringTheFrame) {
     EXPECT_FALSE(modsMenuAsked());
 
     // Only the play frame cuts the frame short when the window went away
-    // (here while the frame fills the screen): the rest of the frame draws
-    // one random number.
+    // (here while the world drawing fills the screen with its fade): the rest
+    // of the frame would act on the pending quit request and end the loop.
     struct Case {
         int state;
         bool goesOn;
@@ -241,10 +241,10 @@ TEST_F(FrameTest, DispatchAndFocusLostDuringTheFrame) {
         engine.loseFocusOnFill = true;
         g_suspended = false;
         g_gameState = c.state;
-        g_screenFade = 0.5f; // the world drawing fills the screen with its fade
-        CRT_Srand(99);
-        EXPECT_TRUE(GAME_Frame());
-        EXPECT_EQ(CRT_MainRandState().state != 99u, c.goesOn) << c.state;
+        g_screenFade = 0.5f;
+        g_quitRequested = true;
+        EXPECT_EQ(GAME_Frame(), !c.goesOn) << c.state;
+        g_quitRequested = false;
     }
     g_suspended = false;
 }

@@ -3,6 +3,7 @@
 #include "unit/core/scores_fixture.h"
 
 #include "core/online.h"
+#include "unit/core/fake_service.h"
 #include "formats/online_records.h"
 
 #include <arpa/inet.h>
@@ -19,99 +20,6 @@
 namespace {
 
 using namespace scoretest;
-using Bytes = std::vector<uint8_t>;
-
-// Serves one request with a fixed answer. `stall` holds the connection
-// without answering until the client goes or the time runs out.
-class FakeService {
-  public:
-    explicit FakeService(std::string answer, bool stall = false) : answer_(std::move(answer)), stall_(stall) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a = {};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = 0;
-        socklen_t len = sizeof(a);
-        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0 ||
-            ::listen(fd_, 1) != 0 || ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0)
-            return;
-        port_ = ntohs(a.sin_port);
-        thread_ = std::thread([this] { Serve(); });
-    }
-    ~FakeService() {
-        if (thread_.joinable()) thread_.join();
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int port() const { return port_; }
-    // The request as received (head and body); valid once the client is done.
-    std::string request() {
-        if (thread_.joinable()) thread_.join();
-        return request_;
-    }
-    std::string Body() {
-        std::string r = request();
-        size_t at = r.find("\r\n\r\n");
-        return at == std::string::npos ? std::string() : r.substr(at + 4);
-    }
-
-    static std::string Reply(const Bytes& body, int status = 200, long contentLength = -1) {
-        std::string head =
-            "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Length: " +
-            std::to_string(contentLength < 0 ? static_cast<long>(body.size()) : contentLength) +
-            "\r\nConnection: close\r\n\r\n";
-        return head + std::string(body.begin(), body.end());
-    }
-
-  private:
-    static bool Wait(int fd, int ms) {
-        pollfd p = {fd, POLLIN, 0};
-        return ::poll(&p, 1, ms) == 1;
-    }
-    void Serve() {
-        if (!Wait(fd_, 5000)) return;
-        int c = ::accept(fd_, nullptr, nullptr);
-        if (c < 0) return;
-        // Head, then as many body bytes as it announces.
-        size_t want = std::string::npos;
-        char buf[4096];
-        while (request_.size() < want && Wait(c, 5000)) {
-            ssize_t n = ::recv(c, buf, sizeof(buf), 0);
-            if (n <= 0) break;
-            request_.append(buf, static_cast<size_t>(n));
-            size_t end = request_.find("\r\n\r\n");
-            size_t cl = request_.find("Content-Length: ");
-            if (end != std::string::npos && cl != std::string::npos && cl < end)
-                want = end + 4 + std::stoul(request_.substr(cl + 16));
-        }
-        if (stall_) {
-            Wait(c, 5000); // until the client hangs up
-        } else {
-            size_t sent = 0;
-            while (sent < answer_.size()) {
-                ssize_t n = ::send(c, answer_.data() + sent, answer_.size() - sent, MSG_NOSIGNAL);
-                if (n <= 0) break;
-                sent += static_cast<size_t>(n);
-            }
-        }
-        ::close(c);
-    }
-
-    std::string answer_;
-    bool stall_;
-    int fd_ = -1;
-    int port_ = 0;
-    std::thread thread_;
-    std::string request_;
-};
-
-Bytes ReplyOf(const std::vector<ScoreRecord>& a, const std::vector<ScoreRecord>& b, uint8_t kind = 0x15) {
-    Bytes out = {kind, static_cast<uint8_t>(a.size()), static_cast<uint8_t>(b.size())};
-    for (const auto* list : {&a, &b})
-        for (const ScoreRecord& r : *list)
-            out.insert(out.end(), reinterpret_cast<const uint8_t*>(&r),
-                       reinterpret_cast<const uint8_t*>(&r) + SCORE_REPLY_SIZE);
-    return out;
-}
 
 class Online : public ScoreTest {
   protected:
@@ -299,6 +207,22 @@ TEST_F(Online, SettingsGiveHostAndTag) {
     job = ONLINE_MakeJob();
     EXPECT_EQ(job.host, "scores.example.org");
     EXPECT_EQ(Bytes(job.tag, job.tag + 4), (Bytes{0x0A, 0x0B, 0x0C, 0x0D}));
+    // A port after the host name; anything else after a colon stays part of the name.
+    struct {
+        const char* setting;
+        const char* host;
+        int port;
+    } hosts[] = {{"127.0.0.1:8123", "127.0.0.1", 8123},
+                 {"scores.example.org:http", "scores.example.org:http", 80},
+                 {"h:0", "h:0", 80},
+                 {"h:70000", "h:70000", 80},
+                 {"h:", "h:", 80}};
+    for (const auto& h : hosts) {
+        CON_ExecuteLine(g_console, (std::string("set cv_onlineScoreHost ") + h.setting).c_str());
+        job = ONLINE_MakeJob();
+        EXPECT_EQ(job.host, h.host) << h.setting;
+        EXPECT_EQ(job.port, h.port) << h.setting;
+    }
     CON_ExecuteLine(g_console, "set cv_onlineScoreTag nothex!!");
     EXPECT_EQ(ONLINE_MakeJob().tag[0], 0x54);
 

@@ -11,6 +11,7 @@ class ScoreFiles : public ScoreTest {};
 TEST_F(ScoreFiles, FileByModeQuestHardcorePlayersAndList) {
     std::strcpy(g_config.listNames[1], "Friends");
     std::strcpy(g_config.listNames[2], "..\\..\\up/and");
+    std::strcpy(g_config.listNames[3], "c:\x01..x");
     const std::string base = tmp.path() + "\\scores4\\";
     struct Case {
         int mode, players, hardcore, tier, number, list;
@@ -25,7 +26,8 @@ TEST_F(ScoreFiles, FileByModeQuestHardcorePlayersAndList) {
         {GAME_MODE_TYPO, 1, 0, 1, 1, 0, "scores4\\unknown.hi", nullptr},
         {GAME_MODE_TUTORIAL, 2, 0, 1, 1, 0, "scores4\\unknown_2.hi", nullptr},
         // A list name never leaves the folder.
-        {GAME_MODE_RUSH, 1, 0, 1, 1, 2, base + "rush.hi.._.._up_and", "Opening named cache '%s'\n"},
+        {GAME_MODE_RUSH, 1, 0, 1, 1, 2, base + "rush.hi______up_and", "Opening named cache '%s'\n"},
+        {GAME_MODE_RUSH, 1, 0, 1, 1, 3, base + "rush.hic____x", "Opening named cache '%s'\n"},
     };
     for (const Case& c : cases) {
         CON_Reset(g_console);

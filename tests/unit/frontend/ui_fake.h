@@ -45,6 +45,8 @@ struct UiFakeEngine : FakeEngine {
     std::vector<float> rotations;
     int bound = -1;
     char* inputBuffer = nullptr;
+    int* inputLength = nullptr;
+    int inputCapacity = 0;
 
     bool IsMouseButtonDown(int b) override { return mouseDown.count(b) > 0; }
     bool IsInputCodeDown(int code) override { return codesDown.count(code) > 0; }
@@ -72,7 +74,20 @@ struct UiFakeEngine : FakeEngine {
         quads.push_back({bound, x, y, w, h, {color[0], color[1], color[2], color[3]}});
         return true;
     }
-    void SetTextInputBuffer(char* b, int*, int) override { inputBuffer = b; }
+    void SetTextInputBuffer(char* b, int* length, int capacity) override {
+        inputBuffer = b;
+        inputLength = length;
+        inputCapacity = capacity;
+    }
+    // What the engine's text input does with typed characters: appended to
+    // the buffer handed over last, within its capacity.
+    void TypeIntoBuffer(const std::string& text) {
+        for (char c : text)
+            if (inputBuffer && inputLength && *inputLength < inputCapacity - 1) {
+                inputBuffer[(*inputLength)++] = c;
+                inputBuffer[*inputLength] = 0;
+            }
+    }
     int MeasureTextSmall(const char* text) override {
         auto it = widths.find(text);
         return it != widths.end() ? it->second : FakeEngine::MeasureTextSmall(text);
