@@ -99,16 +99,19 @@ bool LoadSlotImage(TextureSlot* slot, const char* path) {
         size = file.size();
     }
 
+    // Sizes the device cannot make are refused from the header, before any
+    // pixels are allocated.
+    const int most = plat::GfxMaxTextureSize();
     plat::Image img;
     if (EndsWithJaz(path)) {
         std::vector<uint8_t> tga;
         int width = 0, height = 0;
-        if (!JAZ_Decode(bytes, size, tga, &width, &height)) return false;
+        if (!JAZ_Decode(bytes, size, tga, &width, &height, most)) return false;
         slot->width = width;
         slot->height = height;
-        if (!plat::ImageDecode(tga.data(), tga.size(), img)) return false;
+        if (!plat::ImageDecode(tga.data(), tga.size(), img, nullptr, most)) return false;
     } else {
-        if (!plat::ImageDecode(bytes, size, img)) return false;
+        if (!plat::ImageDecode(bytes, size, img, nullptr, most)) return false;
         slot->width = img.width;
         slot->height = img.height;
     }
