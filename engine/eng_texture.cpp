@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "../platform/plat_fs.h"
@@ -81,7 +82,7 @@ bool EndsWithJaz(const char* path) {
 }
 
 // Loads the slot's image from the archive entry or the file at path.
-bool LoadSlotImage(TextureSlot* slot, const char* path) {
+bool LoadSlotImageUnguarded(TextureSlot* slot, const char* path) {
     if (!path) return false;
     if (slot->texture) {
         plat::GfxReleaseTexture(slot->texture);
@@ -117,6 +118,16 @@ bool LoadSlotImage(TextureSlot* slot, const char* path) {
     }
     slot->texture = TextureFromImage(img);
     return slot->texture != nullptr;
+}
+
+// Running out of memory for a texture fails its load; nothing is thrown
+// across the engine interface.
+bool LoadSlotImage(TextureSlot* slot, const char* path) {
+    try {
+        return LoadSlotImageUnguarded(slot, path);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <new>
+
 namespace plat {
 
 namespace {
@@ -67,7 +69,12 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>& out, size_t maxBytes)
             ok = false;
             break;
         }
-        out.insert(out.end(), buf, buf + n);
+        try {
+            out.insert(out.end(), buf, buf + n);
+        } catch (const std::bad_alloc&) {
+            ok = false;
+            break;
+        }
         if (n < sizeof(buf)) {
             ok = !ferror(f);
             break;
