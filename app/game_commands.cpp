@@ -61,7 +61,7 @@ void Cmd_setresourcepaq() {
     if (!OneArgument("setresourcepaq <resourcepaq>\n")) return;
     if (CON_DeferToMainThread(Cmd_setresourcepaq) || !g_engine) return;
     const char* file = CON_GetArg(1);
-    FILE* f = plat::OpenFile(file, "rb");
+    FILE* f = plat::OpenRegularFile(file); // a pipe or device is no archive
     if (!f) {
         CON_Printf(g_console, "File '%s' not found.\n", file);
         return;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -123,6 +124,22 @@ void FreeLists(Console* con) {
     con->history = nullptr;
     con->vars = nullptr;
     con->commands = nullptr;
+}
+
+// A node made before the last reset, unlinked, of that name; it is taken out
+// of the spares. Reusing them keeps a console that is reset over and over
+// from growing, and a pointer kept from before names the same thing again.
+template <typename Node> Node* TakeSpare(std::vector<Node*>& spares, const char* name) {
+    for (size_t i = 0; i < spares.size(); i++) {
+        if (strcmp(spares[i]->name, name) == 0) {
+            Node* n = spares[i];
+            spares[i] = spares.back();
+            spares.pop_back();
+            n->next = nullptr;
+            return n;
+        }
+    }
+    return nullptr;
 }
 
 void Cmd_cmdlist();
@@ -244,7 +261,14 @@ void Cmd_exec() {
         CON_Printf(con, "Scripts nested too deeply, '%s' not executed\n", path.c_str());
         return;
     }
-    FILE* f = plat::OpenFile(path.c_str(), "r");
+    // Only a regular file of a sane size is a script: a device or pipe named
+    // here would never end.
+    FILE* f = plat::OpenRegularFile(path.c_str());
+    struct stat st;
+    if (f && (fstat(fileno(f), &st) != 0 || st.st_size > CON_SCRIPT_MAX_BYTES)) {
+        fclose(f);
+        f = nullptr;
+    }
     if (!f) {
         CON_Printf(con, "Cannot open file '%s'\n", path.c_str());
         return;
@@ -253,8 +277,8 @@ void Cmd_exec() {
     t_execDepth++;
     char line[CON_SCRIPT_LINE];
     // At most CON_SCRIPT_LINE - 2 characters per read; a longer line goes on
-    // as the next read.
-    while (fgets(line, CON_SCRIPT_LINE - 1, f)) {
+    // as the next read. A file that grows while it runs stops at the limit.
+    while (ftell(f) < CON_SCRIPT_MAX_BYTES && fgets(line, CON_SCRIPT_LINE - 1, f)) {
         char* nl = strchr(line, '\n');
         if (nl) *nl = '\0';
         size_t len = strlen(line);
@@ -293,6 +317,9 @@ void CON_Reset(Console* con) {
     {
         Guard g(con->lock);
         FreeLists(con);
+        // Every node is unlinked now and may be taken again by name.
+        con->spareVars = con->allVars;
+        con->spareCommands = con->allCommands;
         InitConsole(con);
     }
     std::lock_guard<std::mutex> q(s_queueLock);
@@ -351,11 +378,18 @@ ConsoleVar* CON_SetVar(Console* con, const char* name, const char* value) {
         }
         tail = v;
     }
-    ConsoleVar* v = new ConsoleVar{};
-    v->name = CON_StrDup(name);
-    v->text = CON_StrDup(value);
-    v->number = static_cast<float>(atof(v->text));
-    con->allVars.push_back(v);
+    ConsoleVar* v = TakeSpare(con->spareVars, name);
+    if (v) {
+        v->flags = 0;
+        v->view = VMOD_VarView{};
+        SetVarText(v, value);
+    } else {
+        v = new ConsoleVar{};
+        v->name = CON_StrDup(name);
+        v->text = CON_StrDup(value);
+        v->number = static_cast<float>(atof(v->text));
+        con->allVars.push_back(v);
+    }
     (tail ? tail->next : con->vars) = v;
     return v;
 }
@@ -372,8 +406,13 @@ bool CON_DeleteVar(Console* con, const char* name) {
 
 ConsoleCommand* CON_AddCommand(Console* con, const char* name, ConsoleHandler handler) {
     Guard g(con->lock);
-    ConsoleCommand* c = new ConsoleCommand{CON_StrDup(name), nullptr, handler};
-    con->allCommands.push_back(c);
+    ConsoleCommand* c = TakeSpare(con->spareCommands, name);
+    if (c) {
+        c->handler = handler;
+    } else {
+        c = new ConsoleCommand{CON_StrDup(name), nullptr, handler};
+        con->allCommands.push_back(c);
+    }
     ConsoleCommand** p = &con->commands;
     while (*p)
         p = &(*p)->next;
@@ -446,14 +485,15 @@ void CON_ExecuteLine(Console* con, const char* line) {
 }
 
 bool CON_WriteLogFile(Console* con, const char* fileName) {
-    Guard g(con->lock);
-    FILE* f = plat::OpenFile(GAME_MakePath(fileName).c_str(), "w");
-    if (!f) return false;
-    for (int i = con->logCount - 1; i >= 0; i--)
-        fputs(CON_GetLogEntry(con, i), f);
-    fflush(f);
-    fclose(f);
-    return true;
+    std::string text;
+    {
+        Guard g(con->lock);
+        for (int i = con->logCount - 1; i >= 0; i--)
+            text += CON_GetLogEntry(con, i);
+    }
+    // Through a fresh temporary renamed into place: a link planted at the
+    // log's name is replaced, never written through.
+    return plat::WriteFileAtomic(GAME_MakePath(fileName).c_str(), text.data(), text.size());
 }
 
 void CON_FreeLineList(ConsoleLine* node) {

@@ -32,14 +32,15 @@ struct ConsoleCommand {
 };
 
 enum {
-    CON_LOG_MAX = 4096,    // log entries kept, newest first
-    CON_PRINT_MAX = 512,   // one CON_Printf call, terminator included
-    CON_DEBUG_MAX = 4092,  // one CON_DebugPrintf call, terminator included
-    CON_LINE_MAX = 1024,   // tokenised line and input line, terminator included
-    CON_ARGS_MAX = 16,     // tokens kept per line
-    CON_SCRIPT_LINE = 512, // script line buffer
-    CON_EXEC_DEPTH = 8,    // scripts running inside one another on one thread
-    CON_OPEN_HEIGHT = 300  // default open height in pixels
+    CON_LOG_MAX = 4096,             // log entries kept, newest first
+    CON_PRINT_MAX = 512,            // one CON_Printf call, terminator included
+    CON_DEBUG_MAX = 4092,           // one CON_DebugPrintf call, terminator included
+    CON_LINE_MAX = 1024,            // tokenised line and input line, terminator included
+    CON_ARGS_MAX = 16,              // tokens kept per line
+    CON_SCRIPT_LINE = 512,          // script line buffer
+    CON_EXEC_DEPTH = 8,             // scripts running inside one another on one thread
+    CON_SCRIPT_MAX_BYTES = 1 << 20, // larger files are not run as scripts
+    CON_OPEN_HEIGHT = 300           // default open height in pixels
 };
 
 struct Console {
@@ -70,6 +71,10 @@ struct Console {
     // pointers held elsewhere stay valid until the console is destroyed.
     std::vector<ConsoleVar*> allVars;
     std::vector<ConsoleCommand*> allCommands;
+    // Nodes left unlinked by the last reset; a variable or command made again
+    // under the same name takes its old node.
+    std::vector<ConsoleVar*> spareVars;
+    std::vector<ConsoleCommand*> spareCommands;
 };
 
 // The one console of the program, constructed before main runs.
@@ -111,7 +116,8 @@ bool CON_IsMainThread();
 
 // Tests: frees the log, history and lists and makes the console as new
 // (built-ins, "version", "con_monoFont"), the calling thread becoming the main
-// thread. Variable and command nodes stay allocated.
+// thread. Variable and command nodes stay allocated; one made again under the
+// same name reuses its node, so repeated resets do not grow the console.
 void CON_Reset(Console* con);
 
 // ---- Input and drawing ----

@@ -175,6 +175,27 @@ class ModHost final : public VMOD_HostApi {
 
 ModHost s_host;
 
+// The host reaches a mod's object only through the table its first word
+// points to, which is all a mod written in C has: no C++ type information
+// for the sanitizer's object-type check to find, so that check is off here.
+#define VMOD_CALL __attribute__((no_sanitize("vptr")))
+
+VMOD_CALL void ModInit(VMOD_Mod* mod) {
+    mod->Init();
+}
+VMOD_CALL void ModShutdown(VMOD_Mod* mod) {
+    mod->Shutdown();
+}
+VMOD_CALL bool ModFrame(VMOD_Mod* mod, int dtMs) {
+    return mod->Frame(dtMs);
+}
+VMOD_CALL bool ModShowsCursor(VMOD_Mod* mod) {
+    return mod->showGameCursor != 0;
+}
+VMOD_CALL void ModSetHost(VMOD_Mod* mod, VMOD_HostApi* host) {
+    mod->host = host;
+}
+
 void CopyBindings() {
     for (int p = 0; p < 2; ++p) {
         int32_t b[PLAYER_BINDINGS] = {};
@@ -254,7 +275,7 @@ VMOD_Mod* VMOD_LoadMod(const char* file) {
         plat::FreeLibrary(lib);
         return nullptr;
     }
-    mod->host = &s_host;
+    ModSetHost(mod, &s_host);
     // A library loaded earlier but never launched is not kept twice.
     if (s_loadedLib) plat::FreeLibrary(s_loadedLib);
     s_loadedLib = lib;
@@ -283,12 +304,12 @@ bool VMOD_RunFrame() {
     if (g_gameState == STATE_MOD_RUNNING && s_initPending) {
         s_initPending = false;
         g_modRunning = false;
-        s_mod->Init();
-    } else if (s_mod->Frame(g_frameMs)) {
+        ModInit(s_mod);
+    } else if (ModFrame(s_mod, g_frameMs)) {
         g_modRunning = true;
     } else {
         g_modRunning = false;
-        s_mod->Shutdown();
+        ModShutdown(s_mod);
         s_mod = nullptr;
         plat::FreeLibrary(s_modLib);
         s_modLib = nullptr;
@@ -299,7 +320,7 @@ bool VMOD_RunFrame() {
 }
 
 bool VMOD_ShowsGameCursor() {
-    return s_mod && g_modRunning && s_mod->showGameCursor;
+    return s_mod && g_modRunning && ModShowsCursor(s_mod);
 }
 
 void VMOD_ResetHost() {

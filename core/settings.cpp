@@ -1,5 +1,6 @@
 #include "core/settings.h"
 
+#include "core/console.h"
 #include "core/globals.h"
 #include "platform/plat_fs.h"
 
@@ -23,7 +24,12 @@ const int32_t kPresetBindings[2][9] = {
     {KEY_W, KEY_S, KEY_A, KEY_D, KEY_TAB, KEY_W, KEY_S, KEY_Q, KEY_E},
     {KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_RCONTROL, KEY_W, KEY_S, KEY_DELETE, KEY_PRIOR}};
 
+// Set when velkar.cfg is there but cannot be read: the run keeps its
+// settings in memory and never writes over the file.
+bool s_fileKept = false;
+
 void WriteConfigFile() {
+    if (s_fileKept) return;
     uint8_t bytes[CONFIG_BLOCK_SIZE];
     ConfigBlock_ToBytes(g_config, bytes);
     // An unwritable file leaves the settings in memory only.
@@ -46,10 +52,12 @@ std::string GAME_MakePath(const char* fileName) {
 }
 
 void CFG_EnsureFile() {
-    if (FILE* f = plat::OpenFile(GAME_MakePath(kConfigFile).c_str(), "rb")) {
-        std::fclose(f);
+    // Only a missing file is made; one that cannot be read is reported by
+    // CFG_Load and kept.
+    uint8_t bytes[CONFIG_BLOCK_SIZE];
+    if (ReadFixedSizeFile(GAME_MakePath(kConfigFile).c_str(), bytes, sizeof(bytes)) !=
+        FixedFileResult::Missing)
         return;
-    }
     g_config.parentalLock = 0;
     WriteConfigFile();
 }
@@ -68,6 +76,11 @@ bool CFG_Load(bool keepDisplay) {
     uint8_t bytes[CONFIG_BLOCK_SIZE];
     switch (ReadFixedSizeFile(GAME_MakePath(kConfigFile).c_str(), bytes, sizeof(bytes))) {
     case FixedFileResult::Missing:
+        return false;
+    case FixedFileResult::Unreadable:
+        CON_Printf(g_console, "Cannot read '%s': default settings for this run, the file is left as it is.\n",
+                   kConfigFile);
+        s_fileKept = true;
         return false;
     case FixedFileResult::WrongSize:
         CFG_Save(false);
@@ -136,6 +149,7 @@ bool CFG_Save(bool afterLauncher) {
 }
 
 void CFG_ResetState() {
+    s_fileKept = false;
     ConfigBlock_SetDefaults(g_config);
     g_basePath[0] = '\0';
     g_configLinks = {};

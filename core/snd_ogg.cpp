@@ -29,6 +29,13 @@ size_t OGG_MemRead(void* dst, size_t itemSize, size_t count, void* source) {
     return n;
 }
 
+size_t OGG_MemReadToEnd(void* dst, size_t itemSize, size_t count, void* source) {
+    uint32_t size = Word(source, 0);
+    uint32_t pos = Word(source, 1);
+    if (pos >= size) return 0;
+    return OGG_MemRead(dst, itemSize, count, source);
+}
+
 int OGG_MemSeek(void* source, ogg_int64_t offset, int whence) {
     int64_t size = Word(source, 0);
     int64_t pos = Word(source, 1);
@@ -57,7 +64,7 @@ long OGG_MemTell(void* source) {
     return long(Word(source, 1));
 }
 
-bool OGG_OpenMemory(OggMemStream* stream, unsigned char* buffer, int size) {
+bool OGG_OpenMemory(OggMemStream* stream, unsigned char* buffer, int size, bool startsOver) {
     stream->buffer = buffer;
     stream->open = false;
     stream->currentSection = 0;
@@ -67,7 +74,7 @@ bool OGG_OpenMemory(OggMemStream* stream, unsigned char* buffer, int size) {
     if (!buffer || size < 0) return false;
     std::memcpy(buffer, &size, 4);
     std::memset(buffer + 4, 0, 4);
-    stream->callbacks.read_func = OGG_MemRead;
+    stream->callbacks.read_func = startsOver ? OGG_MemRead : OGG_MemReadToEnd;
     stream->callbacks.seek_func = OGG_MemSeek;
     stream->callbacks.close_func = OGG_MemClose;
     stream->callbacks.tell_func = OGG_MemTell;

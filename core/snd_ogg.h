@@ -24,13 +24,17 @@ struct OggMemStream {
 
 // Opens the decoder over buffer (header words first, then size file bytes).
 // On failure the buffer still belongs to the stream; OGG_Close frees it.
-bool OGG_OpenMemory(OggMemStream* stream, unsigned char* buffer, int size);
+// startsOver false: the memory file ends at its last byte (OGG_MemReadToEnd),
+// for a sample that is decoded once, whole.
+bool OGG_OpenMemory(OggMemStream* stream, unsigned char* buffer, int size, bool startsOver = true);
 // Decodes up to bytes of 16-bit little-endian signed PCM; 0 on an error.
 int OGG_ReadPcm(OggMemStream* stream, void* dst, int bytes);
 void OGG_SeekPcm(OggMemStream* stream, int sample);
 void OGG_Close(OggMemStream* stream);
 
 size_t OGG_MemRead(void* dst, size_t itemSize, size_t count, void* source);
+// The same without starting over: 0 once the position is at the end.
+size_t OGG_MemReadToEnd(void* dst, size_t itemSize, size_t count, void* source);
 int OGG_MemSeek(void* source, ogg_int64_t offset, int whence);
 int OGG_MemClose(void* source);
 long OGG_MemTell(void* source);

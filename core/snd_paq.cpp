@@ -38,7 +38,7 @@ void CloseOpen() {
 } // namespace
 
 bool PAQ_SetArchive(const char* path) {
-    FILE* f = path ? plat::OpenFile(path, "rb") : nullptr;
+    FILE* f = path ? plat::OpenRegularFile(path) : nullptr;
     if (!f) {
         soundArchivePath[0] = 0;
         soundArchiveSet = false;
@@ -65,7 +65,7 @@ bool PAQ_OpenEntry(const char* name, int* size) {
     CloseOpen();
     if (!name) return false;
     if (soundArchiveSet) {
-        FILE* f = plat::OpenFile(soundArchivePath, "rb");
+        FILE* f = plat::OpenRegularFile(soundArchivePath);
         if (!f) return false;
         long fileEnd = FileLength(f);
         std::fseek(f, 4, SEEK_SET); // header, not checked
@@ -85,7 +85,7 @@ bool PAQ_OpenEntry(const char* name, int* size) {
         }
         std::fclose(f);
     }
-    FILE* f = plat::OpenFile(name, "rb");
+    FILE* f = plat::OpenRegularFile(name);
     if (!f) return false;
     long len = FileLength(f);
     if (len < 0 || len > INT32_MAX) {

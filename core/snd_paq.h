@@ -10,7 +10,8 @@
 extern char soundArchivePath[256];
 extern bool soundArchiveSet;
 
-// Sets the archive; a file that cannot be opened clears it (false).
+// Sets the archive; a file that cannot be opened clears it (false). Archives
+// and loose files are regular files only (no devices or pipes).
 bool PAQ_SetArchive(const char* path);
 // Opens an entry of the archive, or else the loose file, and reports its size.
 bool PAQ_OpenEntry(const char* name, int* size);

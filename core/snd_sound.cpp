@@ -1,6 +1,7 @@
 // Sound device, samples and voices.
 #include "core/snd_sound.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -145,12 +146,13 @@ bool SND_LoadOggSample(SoundObject* o, const char* path) {
     int size = 0;
     if (!PAQ_ReadEntryWithRoom(path, OGG_MEM_HEADER, &buffer, &size)) return false;
     OggMemStream stream{};
-    bool ok = OGG_OpenMemory(&stream, buffer, size);
-    // A header may claim any length: nothing longer than a buffer can hold
-    // is allocated.
-    if (ok && (stream.totalPcmBytes == 0 || stream.info.channels < 1 ||
-               stream.pcmTotal > AUDIO_BUFFER_MAX_BYTES / (int64_t(stream.info.channels) * 2)))
-        ok = false;
+    // Decoded once: the memory file ends at its last byte instead of starting
+    // over, so a header that claims more than the stream holds cannot make
+    // the decoder run through it again and again.
+    bool ok = OGG_OpenMemory(&stream, buffer, size, false);
+    if (ok && (stream.pcmTotal <= 0 || stream.info.channels < 1)) ok = false;
+    unsigned char* pcm = nullptr;
+    size_t done = 0;
     if (ok) {
         o->format = WaveFormat{};
         o->format.formatTag = 1;
@@ -159,19 +161,48 @@ bool SND_LoadOggSample(SoundObject* o, const char* path) {
         o->format.bitsPerSample = 16;
         o->format.blockAlign = uint16_t(o->format.channels * 2);
         o->format.avgBytesPerSec = o->format.blockAlign * o->format.samplesPerSec;
-        o->pcmBytes = stream.totalPcmBytes;
-        // Zeroed: a stream shorter than its header says ends in silence.
-        o->pcm = static_cast<unsigned char*>(std::calloc(o->pcmBytes, 1));
-        ok = o->pcm != nullptr;
-        uint32_t done = 0;
-        while (ok && done < o->pcmBytes) {
-            int n = OGG_ReadPcm(&stream, o->pcm + done, int(o->pcmBytes - done));
+        // The header's length is only a claim: the buffer follows what really
+        // decodes, never past SOUND_SAMPLE_PCM_MAX.
+        const uint64_t frameBytes = uint64_t(stream.info.channels) * 2;
+        const bool claimFits = uint64_t(stream.pcmTotal) <= SOUND_SAMPLE_PCM_MAX / frameBytes;
+        const size_t claim = claimFits ? size_t(uint64_t(stream.pcmTotal) * frameBytes) : 0;
+        size_t room = claimFits ? claim : size_t(1) << 20;
+        pcm = static_cast<unsigned char*>(std::malloc(room));
+        ok = pcm != nullptr;
+        while (ok && (!claimFits || done < claim)) {
+            if (done == room) {
+                if (room == SOUND_SAMPLE_PCM_MAX) {
+                    // Full: any more makes the sample too long.
+                    unsigned char probe[4096];
+                    ok = OGG_ReadPcm(&stream, probe, sizeof probe) <= 0;
+                    break;
+                }
+                size_t grown = std::min<size_t>(room * 2, SOUND_SAMPLE_PCM_MAX);
+                auto* bigger = static_cast<unsigned char*>(std::realloc(pcm, grown));
+                if (!bigger) {
+                    ok = false;
+                    break;
+                }
+                pcm = bigger;
+                room = grown;
+            }
+            int n = OGG_ReadPcm(&stream, pcm + done, int(std::min<size_t>(room - done, INT32_MAX)));
             if (n <= 0) break;
-            done += uint32_t(n);
+            done += size_t(n);
         }
+        // A stream that ends early is as long as what decoded.
+        ok = ok && done > 0;
     }
     OGG_Close(&stream);
-    return ok && SND_CreateSampleBuffers(o);
+    if (!ok) {
+        std::free(pcm);
+        return false;
+    }
+    if (done < SOUND_SAMPLE_PCM_MAX)
+        if (auto* fitted = static_cast<unsigned char*>(std::realloc(pcm, done))) pcm = fitted;
+    o->pcm = pcm;
+    o->pcmBytes = uint32_t(done);
+    return SND_CreateSampleBuffers(o);
 }
 
 bool SND_LoadWavSample(SoundObject* o, const char* name) {
@@ -268,7 +299,7 @@ bool SND_ParseWav(SoundObject* o, const unsigned char* data, int size) {
     f.channels = channels;
     f.samplesPerSec = rate;
     f.bitsPerSample = bits;
-    f.blockAlign = uint16_t(bits * channels / 8);
+    f.blockAlign = uint16_t(uint32_t(bits) * channels / 8);
     f.avgBytesPerSec = f.blockAlign * rate;
     WAV_Seek(0);
     if (!WAV_FindTag("data", 4)) return false;

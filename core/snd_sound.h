@@ -13,6 +13,8 @@
 #include "platform/plat_audio.h"
 
 enum { SOUND_SAMPLE_SLOTS = 128, SOUND_TUNE_SLOTS = 16, SOUND_VOICES = 16 };
+// Decoded PCM of one Ogg sample at most (about 95 s of 44.1 kHz stereo).
+constexpr size_t SOUND_SAMPLE_PCM_MAX = size_t(16) << 20;
 
 struct SoundObject {
     plat::WaveFormat format{};

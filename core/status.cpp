@@ -17,6 +17,10 @@ namespace {
 
 const char kStatusFile[] = "game.cfg";
 
+// Set when game.cfg is there but cannot be read: the progress of this run
+// stays in memory and the file is never written over.
+bool s_fileKept = false;
+
 bool Verbose() {
     return cv_verbose && cv_verbose->number != 0.0f;
 }
@@ -28,6 +32,11 @@ void LoadStatus(bool regenerate);
 void SaveStatus() {
     g_status.questsCompleted = static_cast<uint16_t>(g_questsCompleted);
     g_status.hardcoreCompleted = static_cast<uint16_t>(g_hardcoreCompleted);
+    if (s_fileKept) {
+        CON_Printf(g_console, "GAME_SaveStatus FAILED, '%s' could not be read and is left as it is\n",
+                   kStatusFile);
+        return;
+    }
     uint8_t file[STATUS_FILE_SIZE];
     StatusBlock_Encode(g_status, file);
     if (!plat::WriteFileAtomic(GAME_MakePath(kStatusFile).c_str(), file, sizeof(file))) {
@@ -48,6 +57,10 @@ void LoadStatus(bool regenerate) {
         g_status.questsCompleted = 0;
         g_status.hardcoreCompleted = 0;
         SaveStatus();
+        return;
+    case FixedFileResult::Unreadable:
+        CON_Printf(g_console, "GAME_LoadStatus FAILED, the file cannot be read\n");
+        s_fileKept = true;
         return;
     case FixedFileResult::WrongSize:
         CON_Printf(g_console, "GAME_LoadStatus FAILED, invalid file size\n");
@@ -81,6 +94,7 @@ void GAME_SaveStatus() {
 }
 
 void STATUS_ResetState() {
+    s_fileKept = false;
     std::memset(&g_status, 0, sizeof(g_status));
     g_questsCompleted = 0;
     g_hardcoreCompleted = 0;

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "../platform/plat_fs.h"
@@ -81,7 +82,7 @@ bool EndsWithJaz(const char* path) {
 }
 
 // Loads the slot's image from the archive entry or the file at path.
-bool LoadSlotImage(TextureSlot* slot, const char* path) {
+bool LoadSlotImageUnguarded(TextureSlot* slot, const char* path) {
     if (!path) return false;
     if (slot->texture) {
         plat::GfxReleaseTexture(slot->texture);
@@ -99,21 +100,34 @@ bool LoadSlotImage(TextureSlot* slot, const char* path) {
         size = file.size();
     }
 
+    // Sizes the device cannot make are refused from the header, before any
+    // pixels are allocated.
+    const int most = plat::GfxMaxTextureSize();
     plat::Image img;
     if (EndsWithJaz(path)) {
         std::vector<uint8_t> tga;
         int width = 0, height = 0;
-        if (!JAZ_Decode(bytes, size, tga, &width, &height)) return false;
+        if (!JAZ_Decode(bytes, size, tga, &width, &height, most)) return false;
         slot->width = width;
         slot->height = height;
-        if (!plat::ImageDecode(tga.data(), tga.size(), img)) return false;
+        if (!plat::ImageDecode(tga.data(), tga.size(), img, nullptr, most)) return false;
     } else {
-        if (!plat::ImageDecode(bytes, size, img)) return false;
+        if (!plat::ImageDecode(bytes, size, img, nullptr, most)) return false;
         slot->width = img.width;
         slot->height = img.height;
     }
     slot->texture = TextureFromImage(img);
     return slot->texture != nullptr;
+}
+
+// Running out of memory for a texture fails its load; nothing is thrown
+// across the engine interface.
+bool LoadSlotImage(TextureSlot* slot, const char* path) {
+    try {
+        return LoadSlotImageUnguarded(slot, path);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 } // namespace

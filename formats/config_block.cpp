@@ -3,6 +3,7 @@
 #include "engine/drusk.h"
 #include "platform/plat_fs.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -118,13 +119,14 @@ void ConfigBlock_Sanitize(ConfigBlock& b) {
 }
 
 FixedFileResult ReadFixedSizeFile(const char* path, void* out, size_t size) {
-    FILE* f = plat::OpenFile(path, "rb");
-    if (!f) return FixedFileResult::Missing;
+    FILE* f = plat::OpenRegularFile(path);
+    if (!f)
+        return errno == ENOENT || errno == ENOTDIR ? FixedFileResult::Missing : FixedFileResult::Unreadable;
     std::vector<uint8_t> buf(size + 1);
     size_t n = std::fread(buf.data(), 1, buf.size(), f);
     bool failed = std::ferror(f) != 0;
     std::fclose(f);
-    if (failed) return FixedFileResult::Missing; // a file that cannot be read is treated as absent
+    if (failed) return FixedFileResult::Unreadable;
     if (n != size) return FixedFileResult::WrongSize;
     std::memcpy(out, buf.data(), size);
     return FixedFileResult::Ok;
@@ -136,8 +138,9 @@ bool ConfigBlock_LoadForLock(const char* path, ConfigBlock& record) {
     if (r == FixedFileResult::Missing) {
         ConfigBlock_SaveForLock(path, record);
         r = ReadFixedSizeFile(path, bytes, sizeof(bytes));
-        if (r == FixedFileResult::Missing) return false;
     }
+    // A file that is there but cannot be read is never replaced.
+    if (r == FixedFileResult::Missing || r == FixedFileResult::Unreadable) return false;
     if (r == FixedFileResult::Ok)
         ConfigBlock_FromBytes(bytes, record);
     else

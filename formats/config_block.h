@@ -130,14 +130,16 @@ void ConfigBlock_ToBytes(const ConfigBlock& block, uint8_t* bytes);
 void ConfigBlock_Sanitize(ConfigBlock& block);
 
 // Reads a file that must be exactly `size` bytes, never reading more than
-// size + 1 bytes of it.
-enum class FixedFileResult { Missing, WrongSize, Ok };
+// size + 1 bytes of it. Unreadable: something is there (a file without read
+// permission, a read error, a folder or device) that must not be replaced.
+enum class FixedFileResult { Missing, Unreadable, WrongSize, Ok };
 FixedFileResult ReadFixedSizeFile(const char* path, void* out, size_t size);
 
 // The engine's parental-lock side of the file (`path` is velkar.cfg).
-// Load: a file that cannot be opened is created from `record` and opened
-// again; a file of exactly 1152 bytes is read into `record`; any other size
-// is overwritten with `record`. False only when the file cannot be had.
+// Load: a missing file is created from `record` and opened again; one that
+// exists but cannot be read is left alone (false); a file of exactly 1152
+// bytes is read into `record`; any other size is overwritten with `record`.
+// False only when the file cannot be had.
 bool ConfigBlock_LoadForLock(const char* path, ConfigBlock& record);
 // Writes the whole record; a file that cannot be written is skipped.
 void ConfigBlock_SaveForLock(const char* path, const ConfigBlock& record);

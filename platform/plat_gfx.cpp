@@ -2,7 +2,9 @@
 #include "plat_env.h"
 #include "plat_gfx_backend.h"
 
+#include <algorithm>
 #include <memory>
+#include <new>
 
 namespace plat {
 
@@ -70,14 +72,28 @@ bool GfxResetDevice(const GfxPresentParams& params) {
     return ok;
 }
 
+int GfxMaxTextureSize() {
+    if (!g_hasDevice) return 0;
+    return std::min<int>(Backend().MaxTextureSize(), GFX_TEXTURE_SIZE_CAP);
+}
+
 GfxTexture* GfxCreateTexture(int width, int height, int format, bool renderTarget) {
-    if (!g_hasDevice || width <= 0 || height <= 0 || width > 16384 || height > 16384) return nullptr;
-    auto* tex = new GfxTexture();
+    int most = GfxMaxTextureSize();
+    if (width <= 0 || height <= 0 || width > most || height > most) return nullptr;
+    GfxTexture* tex = new (std::nothrow) GfxTexture();
+    if (!tex) return nullptr;
     tex->width = width;
     tex->height = height;
     tex->format = format;
     tex->renderTarget = renderTarget;
-    if (!Backend().CreateTexture(tex)) {
+    bool made = false;
+    try {
+        made = Backend().CreateTexture(tex);
+    } catch (const std::bad_alloc&) {
+        made = false;
+    }
+    if (!made) {
+        Backend().ReleaseTexture(tex);
         delete tex;
         return nullptr;
     }

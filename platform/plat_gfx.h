@@ -144,6 +144,12 @@ bool GfxResetDevice(const GfxPresentParams& params);
 
 // Textures hold 32-bit ARGB texels, rows top first. Render targets have no
 // alpha channel (alpha reads 1).
+// Largest width or height of a texture: what the device reports, at most
+// GFX_TEXTURE_SIZE_CAP; 0 without a device.
+enum { GFX_TEXTURE_SIZE_CAP = 4096 };
+int GfxMaxTextureSize();
+// Null when the size is out of range or the texture cannot be had (memory
+// included).
 GfxTexture* GfxCreateTexture(int width, int height, int format, bool renderTarget);
 void GfxReleaseTexture(GfxTexture* tex);
 void GfxTextureSize(const GfxTexture* tex, int* width, int* height);

@@ -28,6 +28,8 @@ class GfxBackend {
     virtual void ReleaseDevice() = 0;
     virtual GfxDeviceState TestDevice() = 0;
     virtual bool ResetDevice(const GfxPresentParams& params) = 0;
+    // Largest width or height of a texture the device makes (with a device).
+    virtual int MaxTextureSize() = 0;
     virtual bool CreateTexture(GfxTexture* tex) = 0;
     virtual void ReleaseTexture(GfxTexture* tex) = 0;
     virtual bool WriteTexture(GfxTexture* tex, const uint32_t* argb) = 0;

@@ -336,6 +336,12 @@ class GlGfx : public GfxBackend {
                MakeTarget(&frontTex_, &frontFbo_, width_, height_);
     }
 
+    int MaxTextureSize() override {
+        GLint most = 0;
+        if (Current()) glGetIntegerv(GL_MAX_TEXTURE_SIZE, &most);
+        return most;
+    }
+
     bool CreateTexture(GfxTexture* tex) override {
         if (!Current()) return false;
         if (tex->renderTarget) {
@@ -346,11 +352,12 @@ class GlGfx : public GfxBackend {
             if (!ok) FreeTarget(&tex->glTexture, &tex->glFramebuffer);
             return ok;
         }
+        // Allocated before the GL name, so running out of memory leaks nothing.
+        std::vector<uint32_t> zero(static_cast<size_t>(tex->width) * tex->height, 0u);
         GLuint t = 0;
         glGenTextures(1, &t);
         glBindTexture(GL_TEXTURE_2D, t);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        std::vector<uint32_t> zero(static_cast<size_t>(tex->width) * tex->height, 0u);
         glTexImage2D(GL_TEXTURE_2D, 0, HasAlpha(tex->format) ? GL_RGBA8 : GL_RGB8, tex->width, tex->height, 0,
                      GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, zero.data());
         tex->glTexture = t;

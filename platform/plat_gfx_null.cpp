@@ -16,6 +16,7 @@
 //   notex        texture creation fails
 //   rtfail=N     the first N render-target textures fail
 //   lockfail=N   the N-th vertex lock fails
+//   maxtex=N     the device's largest texture is N a side (16384 otherwise)
 #include "plat_env.h"
 #include "plat_gfx_backend.h"
 
@@ -35,6 +36,7 @@ struct Faults {
     int loseAt = 0;
     int resetFailures = 0;
     int lockFailAt = 0;
+    int maxTextureSize = 16384;
 };
 
 Faults ParseFaults(const std::string& list) {
@@ -75,6 +77,8 @@ Faults ParseFaults(const std::string& list) {
             f.resetFailures = n;
         else if (key == "lockfail")
             f.lockFailAt = n;
+        else if (key == "maxtex")
+            f.maxTextureSize = n;
     }
     return f;
 }
@@ -134,6 +138,7 @@ class NullGfx : public GfxBackend {
         lostState_ = 0;
         return true;
     }
+    int MaxTextureSize() override { return faults_.maxTextureSize; }
     bool CreateTexture(GfxTexture* tex) override {
         if (faults_.noTex) return false;
         if (tex->renderTarget && faults_.renderTargetFailures > 0) {

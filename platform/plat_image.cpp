@@ -101,11 +101,60 @@ bool DecodeJpeg(const uint8_t* data, size_t size, Image& out, std::string* error
     return true;
 }
 
+const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+
+uint32_t Big32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+           static_cast<uint32_t>(p[2]) << 8 | p[3];
+}
+
+// Walks the chunks of a PNG before the decoder sees them: every chunk must
+// lie inside the file (a forged length would make the decoder skip or copy
+// far past it). Empty data chunks are dropped from `cleaned`, since the
+// decoder copies them from a null buffer; `cleaned` stays empty when none
+// are there.
+bool CheckPngChunks(const uint8_t* data, size_t size, std::vector<uint8_t>& cleaned, std::string* error) {
+    cleaned.clear();
+    size_t pos = sizeof(kPngSignature);
+    bool emptyData = false;
+    while (pos < size) {
+        // Length, type, data and check sum, all inside the file.
+        if (size - pos < 12 || Big32(data + pos) > size - pos - 12) {
+            SetError(error, "PNG: a chunk runs past the end of the file");
+            return false;
+        }
+        uint32_t length = Big32(data + pos);
+        if (length == 0 && std::memcmp(data + pos + 4, "IDAT", 4) == 0) emptyData = true;
+        bool end = std::memcmp(data + pos + 4, "IEND", 4) == 0;
+        pos += 12 + static_cast<size_t>(length);
+        if (end) break;
+    }
+    if (!emptyData) return true;
+    const size_t chunksEnd = pos;
+    cleaned.assign(data, data + sizeof(kPngSignature));
+    for (pos = sizeof(kPngSignature); pos < chunksEnd;) {
+        size_t chunk = 12 + static_cast<size_t>(Big32(data + pos));
+        if (chunk != 12 || std::memcmp(data + pos + 4, "IDAT", 4) != 0)
+            cleaned.insert(cleaned.end(), data + pos, data + pos + chunk);
+        pos += chunk;
+    }
+    cleaned.insert(cleaned.end(), data + chunksEnd, data + size);
+    return true;
+}
+
 // PNG, BMP/DIB and TGA (which has no signature, so it is tried last).
 bool DecodeWithStb(const uint8_t* data, size_t size, Image& out, std::string* error, int maxDimension) {
     if (size > static_cast<size_t>(INT_MAX)) {
         SetError(error, "image file too large");
         return false;
+    }
+    std::vector<uint8_t> cleaned;
+    if (size >= sizeof(kPngSignature) && std::memcmp(data, kPngSignature, sizeof(kPngSignature)) == 0) {
+        if (!CheckPngChunks(data, size, cleaned, error)) return false;
+        if (!cleaned.empty()) {
+            data = cleaned.data();
+            size = cleaned.size();
+        }
     }
     int len = static_cast<int>(size);
     int w = 0, h = 0, comp = 0;

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -72,6 +74,36 @@ TEST_F(ProgramTest, StartsReachesTheMenuAndQuitsFromAutoexec) {
     EXPECT_TRUE(FileExists(dir + "/game.cfg"));
     EXPECT_TRUE(
         FileExists(dir + "/config/torvash/registry/Software/Ostrel entertainment/Torvash/timePlayed"));
+}
+
+TEST_F(ProgramTest, SettingsAndStatusFilesThatCannotBeReadAreLeftUnchanged) {
+    // A player's files that this run cannot read (permissions): the run
+    // starts from defaults and quits, writing over neither.
+    const std::string settings(1152, 'S'), status(616, 'Q');
+    WriteFileText(dir + "/velkar.cfg", settings);
+    WriteFileText(dir + "/game.cfg", status);
+    WriteFileText(dir + "/autoexec.txt", "quit\n");
+    int runAs = -1;
+    if (geteuid() == 0) {
+        // Root reads everything: the run takes an unprivileged user that owns
+        // the folder but not the two files.
+        runAs = 65534;
+        ASSERT_EQ(chown(dir.c_str(), runAs, runAs), 0);
+        ASSERT_EQ(chown((dir + "/autoexec.txt").c_str(), runAs, runAs), 0);
+    }
+    for (const char* name : {"/velkar.cfg", "/game.cfg"})
+        ASSERT_EQ(chmod((dir + name).c_str(), 0), 0);
+    auto r = RunProgram(kProgram, dir, env, 120, runAs);
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+    for (const char* name : {"/velkar.cfg", "/game.cfg"})
+        ASSERT_EQ(chmod((dir + name).c_str(), 0600), 0);
+    EXPECT_EQ(ReadFileText(dir + "/velkar.cfg"), settings);
+    EXPECT_EQ(ReadFileText(dir + "/game.cfg"), status);
+    std::string log = Log();
+    EXPECT_NE(log.find("Cannot read 'velkar.cfg'"), std::string::npos) << log.substr(0, 400);
+    EXPECT_NE(log.find("GAME_LoadStatus FAILED, the file cannot be read\n"), std::string::npos);
+    EXPECT_EQ(log.find("Generating new file.."), std::string::npos);
 }
 
 TEST_F(ProgramTest, MissingEngineShowsTheBox) {

@@ -54,9 +54,11 @@ inline void WriteFileText(const std::string& path, const std::string& text) {
     out << text;
 }
 
+// runAsUser >= 0: the program runs as that user (and group of the same
+// number), for tests run as root that need files the program cannot read.
 inline ProgramResult RunProgram(const std::string& program, const std::string& dir,
                                 const std::vector<std::pair<std::string, std::string>>& env,
-                                int timeoutSeconds = 120) {
+                                int timeoutSeconds = 120, int runAsUser = -1) {
     ProgramResult result;
     std::string errPath = dir + "/.stderr.txt";
     pid_t pid = fork();
@@ -73,6 +75,7 @@ inline ProgramResult RunProgram(const std::string& program, const std::string& d
             else
                 setenv(kv.first.c_str(), kv.second.c_str(), 1);
         }
+        if (runAsUser >= 0 && (setgid(gid_t(runAsUser)) != 0 || setuid(uid_t(runAsUser)) != 0)) _exit(126);
         char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
         execv(program.c_str(), argv);
         _exit(127);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using contest::ConsoleTest;
@@ -259,6 +260,56 @@ TEST_F(ConsoleTest, ScriptsSkipCommentsAndHandleLongAndCrLfLines) {
     EXPECT_EQ(Run({"exec missing.txt"}), (Lines{"Cannot open file 'missing.txt'\n"}));
     EXPECT_EQ(Run({"exec"}), (Lines{"exec <script>\n"}));
     EXPECT_EQ(Run({"exec a b"}), (Lines{"exec <script>\n"}));
+}
+
+TEST_F(ConsoleTest, OnlyRegularFilesOfAtMostOneMegabyteRunAsScripts) {
+    TempDir dir;
+    ASSERT_EQ(mkfifo("pipe.txt", 0644), 0);
+    fs::create_directories(dir.path / "folder");
+    std::string body = "set big 1\n";
+    dir.Write("limit.txt", body + std::string(CON_SCRIPT_MAX_BYTES - body.size(), '#'));
+    dir.Write("over.txt", body + std::string(CON_SCRIPT_MAX_BYTES - body.size() + 1, '#'));
+    // Devices that never end, a pipe nobody writes to, a folder, a file past
+    // the limit: each refused at once, nothing of it run.
+    for (const char* path : {"/dev/zero", "/dev/urandom", "pipe.txt", "folder", "over.txt"}) {
+        std::string line = std::string("exec ") + path;
+        EXPECT_EQ(Run({line.c_str()}), (Lines{"Cannot open file '" + std::string(path) + "'\n"}));
+    }
+    EXPECT_EQ(CON_FindVar(g_console, "big"), nullptr);
+    Run({"exec limit.txt"});
+    ASSERT_NE(CON_FindVar(g_console, "big"), nullptr);
+}
+
+TEST_F(ConsoleTest, LogFileReplacesALinkAtItsNameInsteadOfWritingThroughIt) {
+    TempDir dir;
+    dir.Write("victim", "keep me");
+    fs::create_symlink(dir.path / "victim", dir.path / "console.log");
+    fs::create_symlink(dir.path / "victim", dir.path / "console.log.tmp");
+    CON_Printf(g_console, "line\n");
+    ASSERT_TRUE(CON_WriteLogFile(g_console, "console.log"));
+    EXPECT_EQ(ReadFile(dir.path / "victim"), "keep me");
+    EXPECT_FALSE(fs::is_symlink(dir.path / "console.log"));
+    EXPECT_EQ(ReadFile(dir.path / "console.log"), "line\n");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir.path / "console.log.tmp")));
+}
+
+TEST_F(ConsoleTest, ResetsReuseTheNodesOfNamesMadeAgain) {
+    ConsoleVar* kept = CON_SetVar(g_console, "cv_kept", "1");
+    CON_AddCommand(g_console, "kept", [] {});
+    CON_Reset(g_console);
+    const size_t vars = g_console->allVars.size(), commands = g_console->allCommands.size();
+    for (int i = 0; i < 100; i++) {
+        CON_Reset(g_console);
+        CON_SetVar(g_console, "cv_kept", "2");
+        CON_AddCommand(g_console, "kept", [] {});
+    }
+    EXPECT_EQ(g_console->allVars.size(), vars);
+    EXPECT_EQ(g_console->allCommands.size(), commands);
+    // A pointer kept from before names the variable made again.
+    EXPECT_EQ(CON_FindVar(g_console, "cv_kept"), kept);
+    EXPECT_STREQ(kept->text, "2");
+    EXPECT_EQ(CON_FindVar(g_console, "version")->flags, 1);
+    EXPECT_EQ(Run({"cmdlist"}).back(), "10 commands\n");
 }
 
 TEST_F(ConsoleTest, ScriptThatRunsItselfStopsAtTheNestingLimit) {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <sstream>
 #include <thread>
 
@@ -122,6 +123,13 @@ TEST_F(ConsoleGameTest, ResourceArchiveMustExist) {
     fs::create_directories(dir);
     std::string paq = (dir / "extra.paq").string();
     EXPECT_EQ(Run({("setresourcepaq " + paq).c_str()}), (Lines{"File '" + paq + "' not found.\n"}));
+    EXPECT_EQ(engine.config.count(ECFG_RESOURCE_ARCHIVE), 0u);
+    // A device or a pipe nobody writes to is refused at once.
+    std::string pipe = (dir / "pipe.paq").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    for (const std::string& special : {std::string("/dev/zero"), pipe})
+        EXPECT_EQ(Run({("setresourcepaq " + special).c_str()}),
+                  (Lines{"File '" + special + "' not found.\n"}));
     EXPECT_EQ(engine.config.count(ECFG_RESOURCE_ARCHIVE), 0u);
     std::ofstream(paq) << "x";
     EXPECT_EQ(Run({("setresourcepaq " + paq).c_str()}), (Lines{"Set resource paq to '" + paq + "'\n"}));

@@ -114,6 +114,11 @@ TEST_F(ModHostTest, ALaunchedModGetsInitFramesAndShutdownThenTheMenuComesBack) {
         {"fixture_three",
          {"fixture: init\n", "fixture: frame 1 dt 16\n", "fixture: frame 2 dt 16\n",
           "fixture: frame 3 dt 16\n", "fixture: shutdown\n"}},
+        // Written in C: the host reaches it only through its table, also
+        // under the sanitizers.
+        {"fixture_c",
+         {"fixture: c init\n", "fixture: c frame 1 dt 16\n", "fixture: c frame 2 dt 16\n",
+          "fixture: c shutdown\n"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mod);

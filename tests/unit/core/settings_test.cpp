@@ -5,6 +5,8 @@
 #include "platform/plat_fs.h"
 #include "support/null_env.h"
 #include "support/temp_files.h"
+#include "support/unreadable.h"
+#include "core/console.h"
 
 #include <cstdlib>
 #include <sys/stat.h>
@@ -309,6 +311,32 @@ TEST_F(SettingsTest, FailedWriteLeavesTheOldFileWholeAndNoTemporary) {
     g_config.playerCount = 2;
     EXPECT_TRUE(CFG_Save(false));
     EXPECT_EQ(g_config.playerCount, 2);
+}
+
+TEST_F(SettingsTest, AFileThatCannotBeReadIsKeptAndTheRunUsesDefaults) {
+    ConfigBlock mine = Defaults();
+    std::snprintf(mine.playerName, sizeof(mine.playerName), "Keeper");
+    mine.playerCount = 2;
+    const std::vector<uint8_t> before = Bytes(mine);
+    WriteFile(before);
+    CON_Reset(g_console);
+    {
+        testsupport::UnreadableScope unreadable(dir, File());
+        if (!unreadable.ok()) GTEST_SKIP() << "cannot make an unreadable file here";
+        CFG_EnsureFile();
+        EXPECT_FALSE(CFG_Load(false));
+        EXPECT_EQ(g_config.playerCount, Defaults().playerCount);
+        g_config.playerCount = 2;
+        EXPECT_TRUE(CFG_Save(true));
+        EXPECT_TRUE(CFG_Save(false));
+    }
+    ASSERT_EQ(chmod(File().c_str(), 0600), 0);
+    EXPECT_EQ(ReadFile(), before) << "the player's file is never written over";
+    EXPECT_FALSE(plat::FileExists((File() + ".tmp").c_str()));
+    bool logged = false;
+    for (int i = 0; i < g_console->logCount; ++i)
+        logged |= std::string(CON_GetLogEntry(g_console, i)).find("Cannot read 'velkar.cfg'") == 0;
+    EXPECT_TRUE(logged);
 }
 
 } // namespace

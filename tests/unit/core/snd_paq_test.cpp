@@ -2,6 +2,7 @@
 #include "snd_env.h"
 
 #include <cstdlib>
+#include <sys/stat.h>
 
 namespace {
 
@@ -66,6 +67,18 @@ TEST_F(PaqTest, MissingEntriesFallBackToLooseFilesUnderTheExactName) {
     EXPECT_STREQ(soundArchivePath, "");
     EXPECT_EQ(ReadAll("in_archive.ogg"), "<none>");
     EXPECT_EQ(ReadAll("sfx\\loose.ogg"), "folder");
+}
+
+TEST_F(PaqTest, DevicesAndPipesAreNeitherArchivesNorLooseFiles) {
+    ASSERT_EQ(mkfifo("pipe.paq", 0644), 0);
+    ASSERT_EQ(mkfifo("pipe.ogg", 0644), 0);
+    // Refused at once: a pipe nobody writes to would block, a device never end.
+    for (const char* path : {"/dev/zero", "pipe.paq"}) {
+        EXPECT_FALSE(PAQ_SetArchive(path)) << path;
+        EXPECT_FALSE(soundArchiveSet);
+    }
+    for (const char* name : {"/dev/zero", "pipe.ogg"})
+        EXPECT_EQ(ReadAll(name), "<none>") << name;
 }
 
 TEST_F(PaqTest, BrokenEntriesEndTheWalk) {

@@ -1,6 +1,8 @@
 // Device set-up, sample loading (Ogg and WAV), voices and volume.
 #include "snd_env.h"
 
+#include "platform/plat_fs.h"
+
 #include <atomic>
 #include <thread>
 
@@ -137,10 +139,6 @@ TEST_F(SampleTest, MalformedFilesAreRefusedAndLeaveTheSlotFree) {
     auto bits24 = MakeWav(pcm, 1, 22050, 24);
     auto ogg = EncodeOgg(Tone(20000, 2, 44100), 2, 44100);
     std::vector<uint8_t> cutOgg(ogg.begin(), ogg.begin() + 200); // headers cut short
-    // An end position far past what any buffer holds, chosen so that the
-    // length in bytes wraps to a small number in 64 bits (the file needs more
-    // than one audio page for the last one to set the length).
-    auto forged = WithLastGranule(EncodeOgg(Tone(60000, 2, 32000), 2, 32000), (int64_t(1) << 62) + 16);
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
@@ -154,7 +152,6 @@ TEST_F(SampleTest, MalformedFilesAreRefusedAndLeaveTheSlotFree) {
         {"bits24.wav", bits24, "...loading wav sample 'bits24.wav' failed"},
         {"junk.ogg", std::vector<uint8_t>(3000, 0x33), "...loading ogg sample 'junk.ogg' failed"},
         {"cut.ogg", cutOgg, "...loading ogg sample 'cut.ogg' failed"},
-        {"forged.ogg", forged, "...loading ogg sample 'forged.ogg' failed"},
     };
     for (const Case& c : cases) {
         Put(std::string(std::strstr(c.name, ".ogg") ? "sfx/" : "") + c.name, c.bytes);
@@ -168,6 +165,48 @@ TEST_F(SampleTest, MalformedFilesAreRefusedAndLeaveTheSlotFree) {
     Put("good.wav", good);
     EXPECT_EQ(SFX_LoadSample("good.wav"), 0);
     EXPECT_EQ(soundsLoadedCount.load(), 1);
+}
+
+TEST_F(SampleTest, OggSampleIsAsLongAsWhatDecodesUpToTheCap) {
+    ASSERT_TRUE(SFX_Init());
+    // 3000 mono frames whose last page claims 30 million (60 MB of PCM).
+    std::vector<uint8_t> forged;
+    ASSERT_TRUE(plat::ReadWholeFile(TORVASH_SOURCE_DIR "/tests/fixtures/forged_end.ogg", forged));
+    // An end position far past what any buffer holds, chosen so that the
+    // length in bytes wraps to a small number in 64 bits (the file needs more
+    // than one audio page for the last one to set the length).
+    auto wrapping = WithLastGranule(EncodeOgg(Tone(60000, 2, 32000), 2, 32000), (int64_t(1) << 62) + 16);
+    // Silence that really decodes to more than 16 MB.
+    auto tooLong = EncodeOgg(std::vector<int16_t>((SOUND_SAMPLE_PCM_MAX / 4 + 4096) * 2, 0), 2, 8000, 0.0f);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        uint32_t frameBytes;
+        uint32_t realFrames; // 0: refused
+    } cases[] = {
+        {"forged.ogg", forged, 2, 3000},
+        {"wrapping.ogg", wrapping, 4, 60000},
+        {"toolong.ogg", tooLong, 4, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CON_Reset(g_console);
+        Put(std::string("sfx/") + c.name, c.bytes);
+        int id = SFX_LoadSample(c.name);
+        if (!c.realFrames) {
+            EXPECT_EQ(id, -1);
+            EXPECT_TRUE(Logged(std::string("...loading ogg sample '") + c.name + "' failed"));
+            continue;
+        }
+        ASSERT_GE(id, 0);
+        // What decoded, not what the header claims, nor the stream decoded
+        // over and over; at most the last block's padding more.
+        const SoundObject& o = g_sampleObjects[id];
+        EXPECT_GE(o.pcmBytes, c.realFrames * c.frameBytes);
+        EXPECT_LT(o.pcmBytes, (c.realFrames + 2048) * c.frameBytes);
+        EXPECT_EQ(o.pcmBytes % c.frameBytes, 0u);
+        EXPECT_NE(o.voices[SOUND_VOICES - 1], nullptr);
+    }
 }
 
 TEST_F(SampleTest, TableHoldsOneHundredTwentyEightAndFreedSlotsAreReused) {

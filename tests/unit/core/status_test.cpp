@@ -8,6 +8,8 @@
 #include "core/status.h"
 #include "platform/plat_fs.h"
 #include "support/temp_files.h"
+#include "support/unreadable.h"
+#include "support/run_program.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -218,8 +220,32 @@ TEST_F(StatusTest, FileThatCanBeWrittenButNotReadDoesNotLoopForever) {
     umask(oldMask);
     if (!unreadable) GTEST_SKIP() << "cannot make an unreadable file here";
 
+    // The file made now cannot be read back: it is kept, not made again.
     EXPECT_EQ(Log(), (Lines{"GAME_LoadStatus FAILED!\n", "Generating new file..\n",
-                            "GAME_LoadStatus FAILED!\n", "GAME_LoadStatus FAILED!\n"}));
+                            "GAME_LoadStatus FAILED, the file cannot be read\n",
+                            "GAME_SaveStatus FAILED, 'game.cfg' could not be read and is left as it is\n"}));
+}
+
+TEST_F(StatusTest, AFileThatCannotBeReadIsNeverWrittenOver) {
+    // 17 quests done, then the file cannot be read (permissions, a passing
+    // error): the run goes on from nothing in memory and the file stays.
+    StatusBlock progress = Filled();
+    progress.questsCompleted = 17;
+    const std::vector<uint8_t> before = Encoded(progress);
+    WriteFile(before);
+    {
+        testsupport::UnreadableScope unreadable(dir, File());
+        if (!unreadable.ok()) GTEST_SKIP() << "cannot make an unreadable file here";
+        GAME_LoadStatus();
+        EXPECT_EQ(g_questsCompleted, 0);
+        g_questsCompleted = 1;
+        GAME_SaveStatus();
+    }
+    EXPECT_EQ(Log(), (Lines{"GAME_LoadStatus FAILED, the file cannot be read\n",
+                            "GAME_SaveStatus FAILED, 'game.cfg' could not be read and is left as it is\n"}));
+    ASSERT_EQ(chmod(File().c_str(), 0600), 0);
+    EXPECT_EQ(ReadFile(), before);
+    EXPECT_FALSE(testsupport::FileExists(File() + ".tmp"));
 }
 
 } // namespace

@@ -220,6 +220,66 @@ TEST_F(TextureSlotTest, DeviceRefusingTexturesFailsBothPaths) {
     EXPECT_EQ(drusk::HighestUsedTextureSlot(), -1);
 }
 
+TEST_F(TextureSlotTest, ImagesLargerThanTheDeviceMakesAreRefusedFromTheirHeader) {
+    // 763 bytes whose header claims 16384 x 16384: refused before any pixels
+    // are allocated, from the disk and from the archive.
+    std::vector<uint8_t> forged;
+    ASSERT_TRUE(plat::ReadWholeFile(TORVASH_SOURCE_DIR "/tests/fixtures/forged_16384.jpg", forged));
+    ASSERT_EQ(forged.size(), 763u);
+    plat::Image wideJaz = SolidImage(65, 1, 0xFF00FF00u);
+    std::vector<uint8_t> jaz;
+    ASSERT_TRUE(formats::JazEncode(wideJaz.argb.data(), 65, 1, 90, jaz));
+
+    struct Case {
+        const char* faults; // the device's own limit, else 16384 capped to 4096
+        const char* path;
+        bool loads;
+    } cases[] = {
+        {"", "forged.jpg", false},        {"", "gfx\\forged.jpg", false},   {"", "wide.tga", false},
+        {"", "edge.tga", true},           {"maxtex=64", "tall.tga", false}, {"maxtex=64", "fits.tga", true},
+        {"maxtex=64", "wide.jaz", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.faults) + " " + c.path);
+        TearDown();
+        Start(c.faults);
+        ASSERT_TRUE(testsupport::WriteBytes("forged.jpg", forged));
+        ASSERT_TRUE(testsupport::WriteBytes("wide.jaz", jaz));
+        ASSERT_TRUE(plat::ImageWriteTga("wide.tga", SolidImage(4097, 1, 0xFF0000FFu)));
+        ASSERT_TRUE(plat::ImageWriteTga("edge.tga", SolidImage(4096, 1, 0xFF0000FFu)));
+        ASSERT_TRUE(plat::ImageWriteTga("tall.tga", SolidImage(1, 65, 0xFF0000FFu)));
+        ASSERT_TRUE(plat::ImageWriteTga("fits.tga", SolidImage(64, 64, 0xFF0000FFu)));
+        formats::PaqWriter paq;
+        ASSERT_TRUE(paq.Add("gfx\\forged.jpg", forged.data(), forged.size()));
+        ASSERT_TRUE(plat::WriteFileAtomic("test.paq", paq.Bytes().data(), paq.Bytes().size()));
+        ASSERT_TRUE(drusk::ArchiveLoad("test.paq"));
+
+        drusk::SetLastMessage("");
+        EXPECT_EQ(drusk::LoadTexture("t", c.path), c.loads);
+        EXPECT_STREQ(drusk::GetLastErrorMessage(), c.loads ? "" : "D3D: Could not load a texture.");
+        EXPECT_EQ(plat::GfxGetStats().texturesLive, c.loads ? 1 : 0);
+    }
+    // Nothing larger is ever made, render targets included.
+    EXPECT_EQ(plat::GfxMaxTextureSize(), 64);
+    EXPECT_FALSE(drusk::CreateRenderTexture("ground", 128, 128));
+}
+
+TEST_F(TextureSlotTest, OnlyRegularFilesAreReadAsTexturesOrArchives) {
+    ASSERT_EQ(mkfifo("pipe.tga", 0644), 0);
+    ASSERT_EQ(mkfifo("pipe.paq", 0644), 0);
+    // A device that never ends, a pipe nobody writes to: refused at once.
+    for (const char* path : {"/dev/zero", "pipe.tga"}) {
+        EXPECT_FALSE(drusk::LoadTexture("t", path)) << path;
+        EXPECT_STREQ(drusk::GetLastErrorMessage(), "D3D: Could not load a texture.");
+    }
+    for (const char* path : {"/dev/zero", "pipe.paq"}) {
+        EXPECT_FALSE(drusk::ArchiveLoad(path)) << path;
+        EXPECT_FALSE(drusk::ArchiveLoaded());
+    }
+    ASSERT_EQ(symlink("red.tga", "link.tga"), 0);
+    EXPECT_TRUE(drusk::LoadTexture("t", "link.tga")) << "a link to a regular file is one";
+}
+
 TEST_F(TextureSlotTest, BindTextureIgnoresBadSlots) {
     ASSERT_TRUE(drusk::LoadTexture("red", "red.tga"));
     drusk::BindTexture(0, 1);

@@ -284,8 +284,11 @@ TEST_F(ConfigFileTest, FixedSizeReadTellsMissingShortLongAndExact) {
     ASSERT_EQ(ReadFixedSizeFile(path.c_str(), buf, 8), FixedFileResult::Ok);
     EXPECT_EQ(buf[0], 1);
     EXPECT_EQ(buf[7], 8);
-    // A directory of that name cannot be read as a file.
-    EXPECT_EQ(ReadFixedSizeFile(dir.c_str(), buf, 8), FixedFileResult::Missing);
+    // A directory or device of that name cannot be read as a file, but it is
+    // there: nothing may be written in its place.
+    EXPECT_EQ(ReadFixedSizeFile(dir.c_str(), buf, 8), FixedFileResult::Unreadable);
+    EXPECT_EQ(ReadFixedSizeFile("/dev/zero", buf, 8), FixedFileResult::Unreadable);
+    EXPECT_EQ(ReadFixedSizeFile((dir + "/no/such/folder").c_str(), buf, 8), FixedFileResult::Missing);
 }
 
 TEST_F(ConfigFileTest, LockLoadCreatesMissingFileFromRecord) {

@@ -12,6 +12,7 @@
 #include <stb/stb_image_write.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -138,6 +139,34 @@ TEST(ImageCodecs, RefusalsSayWhy) {
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
         EXPECT_TRUE(out.argb.empty()) << c.what;
     }
+}
+
+TEST(ImageCodecs, PngChunksMustLieInsideTheFile) {
+    const plat::Image img = Pattern(5, 3);
+    const std::vector<uint8_t> png = PngBytes(img);
+    // The first chunk after the signature is IHDR; its length field is forged.
+    std::vector<uint8_t> forged = png;
+    forged[8] = 0x7F;
+    std::vector<uint8_t> headerOnly(png.begin(), png.begin() + 16); // signature and a chunk head
+    headerOnly[8] = 0x7F;
+    // An empty data chunk before the real one: same picture.
+    std::vector<uint8_t> emptyIdat = png;
+    size_t idat = 8;
+    while (std::memcmp(&png[idat + 4], "IDAT", 4) != 0)
+        idat += 12 + (size_t(png[idat]) << 24 | size_t(png[idat + 1]) << 16 | size_t(png[idat + 2]) << 8 |
+                      png[idat + 3]);
+    const uint8_t empty[12] = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xAF, 0x06, 0x1E};
+    emptyIdat.insert(emptyIdat.begin() + long(idat), empty, empty + 12);
+
+    for (const auto& bytes : {forged, headerOnly}) {
+        plat::Image out;
+        std::string error;
+        EXPECT_FALSE(plat::ImageDecode(bytes.data(), bytes.size(), out, &error));
+        EXPECT_NE(error.find("PNG: a chunk runs past the end"), std::string::npos) << error;
+    }
+    plat::Image out;
+    ASSERT_TRUE(plat::ImageDecode(emptyIdat.data(), emptyIdat.size(), out));
+    EXPECT_EQ(out.argb, img.argb);
 }
 
 TEST(ImageCodecs, NormalMapFollowsTheLuminanceSlope) {
