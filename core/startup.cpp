@@ -16,6 +16,7 @@
 #include "platform/plat_gfx.h"
 #include "platform/plat_msgbox.h"
 #include "platform/plat_registry.h"
+#include "platform/plat_window.h"
 #include "frontend/controls_screen.h"
 #include "frontend/options_screen.h"
 #include "frontend/panels.h"
@@ -26,6 +27,7 @@
 #include "game/creature.h"
 #include "game/player.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <unistd.h>
@@ -148,6 +150,11 @@ int GAME_Main() {
     CON_Printf(g_console, "-----------\n");
     CON_Printf(g_console, "\n");
     Flush();
+    if (!haveGraphics && plat::NoDisplay()) {
+        // Nobody could see a box, nor answer it: say so and fail.
+        std::fprintf(stderr, "%s\n", plat::kNoDisplayMessage);
+        return 1;
+    }
     if (!haveGraphics) {
         plat::MessageBox(
             "Torvash",

@@ -1,5 +1,7 @@
 #include "plat_dialog.h"
 
+#include "plat_window.h"
+
 #include <SDL.h>
 #include <SDL_opengl.h>
 #include <imgui.h>
@@ -176,7 +178,7 @@ bool DrawDialogs(std::vector<Dialog>& stack, size_t focusedTop, DlgEvent* ev) {
 
 bool DialogRunWindow(std::vector<Dialog>& stack, const std::function<void(const DlgEvent&)>& handle) {
     if (stack.empty()) return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (!InitSdlVideo()) return false;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

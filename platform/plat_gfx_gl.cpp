@@ -235,12 +235,12 @@ class GlGfx : public GfxBackend {
 
     bool Probe() override {
         // Kept initialised: the window comes next.
-        if (!videoInit_) videoInit_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (!videoInit_) videoInit_ = InitSdlVideo();
         return videoInit_;
     }
 
     bool DesktopFormat(int* format) override {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        if (!InitSdlVideo()) return false;
         SDL_DisplayMode mode;
         bool ok = SDL_GetDesktopDisplayMode(0, &mode) == 0;
         if (ok && format) {

@@ -3,6 +3,7 @@
 #include "plat_input.h"
 
 #include <SDL.h>
+#include <cstring>
 #include <deque>
 
 namespace plat {
@@ -12,11 +13,12 @@ std::deque<WinMsg> g_queue;
 bool g_hasWindow = false;
 SDL_Window* g_window = nullptr;
 bool g_sdlVideo = false;
+bool g_noDisplay = false;
 SdlEventHook g_eventHook = nullptr;
 
 bool EnsureSdlVideo() {
     if (g_sdlVideo) return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (!InitSdlVideo()) return false;
     g_sdlVideo = true;
     return true;
 }
@@ -136,6 +138,30 @@ void PumpSdl() {
     }
 }
 } // namespace
+
+bool InitSdlVideo() {
+    g_noDisplay = false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        g_noDisplay = true;
+        return false;
+    }
+    // Without a display SDL falls back to drivers that show nothing; a
+    // program on one would wait for a person who cannot see it. They serve
+    // only when named in SDL_VIDEODRIVER.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (invisible && !(asked && std::strstr(asked, driver))) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        g_noDisplay = true;
+        return false;
+    }
+    return true;
+}
+
+bool NoDisplay() {
+    return g_noDisplay;
+}
 
 bool VideoIsNull() {
     return GetHooks().videoNull;

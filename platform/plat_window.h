@@ -45,6 +45,15 @@ struct WindowDesc {
 // Selects the backend from DRUSK_VIDEO (null or real); called by window creation.
 bool VideoIsNull();
 
+// SDL's video subsystem on a real display (one more reference, as
+// SDL_InitSubSystem). SDL's offscreen and dummy drivers count only when
+// SDL_VIDEODRIVER names them; otherwise there is no display and this fails.
+bool InitSdlVideo();
+// The last InitSdlVideo found no display to show anything on.
+bool NoDisplay();
+constexpr char kNoDisplayMessage[] =
+    "no display: set DISPLAY or WAYLAND_DISPLAY, or DRUSK_VIDEO=null for headless runs";
+
 bool CreateMainWindow(const WindowDesc& desc);
 void DestroyMainWindow();
 bool HasMainWindow();
