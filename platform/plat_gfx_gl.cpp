@@ -124,6 +124,16 @@ void main() {
 }
 )";
 
+// The picture keeps its shape in a window of another: black bars around
+// the largest centred rectangle, which becomes the viewport.
+void LetterboxViewport(int drawableW, int drawableH, int pictureW, int pictureH) {
+    ViewRect r = LetterboxRect(drawableW, drawableH, pictureW, pictureH);
+    glViewport(0, 0, drawableW, drawableH);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glViewport(r.x, drawableH - r.y - r.h, r.w, r.h); // GL counts rows from the bottom
+}
+
 GLuint Compile(GLenum type, const char* src) {
     GLuint s = glCreateShader(type);
     glShaderSource(s, 1, &src, nullptr);
@@ -496,9 +506,9 @@ class GlGfx : public GfxBackend {
         int dw = 0, dh = 0;
         SDL_GL_GetDrawableSize(window_, &dw, &dh);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, dw, dh);
         glDisable(GL_BLEND);
         glDisable(GL_SCISSOR_TEST);
+        LetterboxViewport(dw, dh, width_, height_);
         glUseProgram(presentProgram_);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, frontTex_);

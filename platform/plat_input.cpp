@@ -784,9 +784,12 @@ void InputHandleSdlEvent(const void* sdlEvent) {
     case SDL_TEXTINPUT:
         InputTypeText(e.text.text);
         break;
-    case SDL_MOUSEMOTION:
-        InputMouseMotion(e.motion.xrel, e.motion.yrel);
+    case SDL_MOUSEMOTION: {
+        int dx = 0, dy = 0;
+        WindowMotionToPicture(e.motion.xrel, e.motion.yrel, &dx, &dy);
+        InputMouseMotion(dx, dy);
         break;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         int b = e.button.button;
@@ -885,10 +888,15 @@ void PlayScriptEvent(const ScriptEvent& ev) {
     case SV_MOUSEREL: {
         int x = ev.verb == SV_MOUSE ? ev.a : std::clamp(g_cursorX + ev.a, -32768, 32767);
         int y = ev.verb == SV_MOUSE ? ev.b : std::clamp(g_cursorY + ev.b, -32768, 32767);
-        InputMouseMotion(x - g_cursorX, y - g_cursorY);
+        // Window positions, as a person's mouse gives them: the game sees
+        // them through the picture's rectangle.
+        int px = 0, py = 0, oldX = 0, oldY = 0;
+        WindowToPicture(x, y, &px, &py);
+        WindowToPicture(g_cursorX, g_cursorY, &oldX, &oldY);
+        InputMouseMotion(px - oldX, py - oldY);
         g_cursorX = x;
         g_cursorY = y;
-        PostMsg(WMSG_MOUSEMOVE, x, y);
+        PostMsg(WMSG_MOUSEMOVE, px, py);
         break;
     }
     case SV_BUTTONDOWN:

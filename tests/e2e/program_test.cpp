@@ -110,6 +110,18 @@ TEST_F(ProgramTest, NoDisplayIsAnErrorNotAnInvisibleWindow) {
     EXPECT_LT(seconds, 2.0);
 }
 
+// The real sound backend, on a machine without a sound card here: the
+// program's own message says sound is off, and the sound library's probe
+// failures stay off standard error.
+TEST_F(ProgramTest, SoundDeviceProbeLeavesStandardErrorClean) {
+    env.push_back({"DRUSK_AUDIO", ""});
+    WriteFileText(dir + "/autoexec.txt", "quit\n");
+    auto r = Run();
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_EQ(r.stderrText.find("ALSA lib"), std::string::npos) << r.stderrText;
+}
+
 TEST_F(ProgramTest, EngineIsNotLoadedFromAFolderNearTheWorkingDirectory) {
     std::filesystem::create_directories(dir + "/bin");
     std::filesystem::create_directories(dir + "/work/engine");
