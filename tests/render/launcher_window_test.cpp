@@ -145,14 +145,9 @@ class LauncherWindowTest : public ::testing::Test {
         unsetenv("DRUSK_DEVICE_FAULTS");
         setenv("SDL_VIDEODRIVER", "x11", 0);
         setenv("DRUSK_MSGBOX", "ok", 1);
-        std::string error;
-        e = testsupport::OpenEngineLibrary(testsupport::GameEngineLibrary(), &error, &library);
-        ASSERT_NE(e, nullptr) << error;
-        e->SetConfigVar(ECFG_SCREEN_WIDTH, CV_Int(1024));
-        e->SetConfigVar(ECFG_SCREEN_HEIGHT, CV_Int(768));
-        e->SetConfigVar(ECFG_SCREEN_BPP, CV_Int(16));
-        e->SetConfigVar(ECFG_WINDOWED, CV_Bool(true));
+        Reopen();
     }
+    // Opens the engine afresh (it reads the environment when it opens).
     void Reopen() {
         if (e) e->Release();
         if (library) dlclose(library);
