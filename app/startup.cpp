@@ -22,7 +22,9 @@
 #include "platform/plat_gfx.h"
 #include "platform/plat_msgbox.h"
 #include "platform/plat_registry.h"
+#include "platform/plat_window.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <unistd.h>
@@ -144,6 +146,11 @@ int GAME_Main() {
     CON_Printf(g_console, "-----------\n");
     CON_Printf(g_console, "\n");
     Flush();
+    if (!haveGraphics && plat::NoDisplay()) {
+        // Nobody could see a box, nor answer it: say so and fail.
+        std::fprintf(stderr, "%s\n", plat::kNoDisplayMessage);
+        return 1;
+    }
     if (!haveGraphics) {
         plat::MessageBox(
             "Torvash",

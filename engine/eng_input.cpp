@@ -31,6 +31,8 @@ float g_mouseDx, g_mouseDy, g_mouseDz;
 float g_mouseAccX, g_mouseAccY, g_mouseAccZ;
 float g_mouseX, g_mouseY; // the reported position
 bool g_winButtons[kWindowMouseButtons];
+bool g_winTapped[kWindowMouseButtons];      // went down since the last poll
+bool g_winHeldForPoll[kWindowMouseButtons]; // reads down until the next poll
 float g_winWheel;
 bool g_armed[kMouseButtons];
 
@@ -67,6 +69,8 @@ void ResetInputState() {
     g_mouseAccX = g_mouseAccY = g_mouseAccZ = 0.0f;
     g_mouseX = g_mouseY = 0.0f;
     std::memset(g_winButtons, 0, sizeof(g_winButtons));
+    std::memset(g_winTapped, 0, sizeof(g_winTapped));
+    std::memset(g_winHeldForPoll, 0, sizeof(g_winHeldForPoll));
     g_winWheel = 0.0f;
     std::memset(g_armed, 0, sizeof(g_armed));
     plat::CentreJoyState(&g_joy);
@@ -140,8 +144,15 @@ void PollKeyboard(float frameTime) {
         plat::KeyEvent events[plat::KEY_EVENT_BUFFER];
         int count = 0;
         plat::KeyboardGetEvents(events, plat::KEY_EVENT_BUFFER, &count);
-        for (int i = 0; i < count; ++i)
+        bool wentDown[256] = {};
+        for (int i = 0; i < count; ++i) {
             g_keys[events[i].key] = events[i].data;
+            if (events[i].data & 0x80) wentDown[events[i].key] = true;
+        }
+        // A tap that began and ended since the last poll reads down now and
+        // up on the next poll, so a quick press is never lost.
+        for (int k = 0; k < 256; ++k)
+            if (wentDown[k]) g_keys[k] |= 0x80;
     }
     for (float& t : g_repeatTimer) {
         t -= frameTime;
@@ -169,16 +180,22 @@ void PollMouse() {
         return;
     }
     int reads = 1;
+    uint8_t seenDown[kMouseButtons] = {};
     for (;;) {
         g_mouseDx += static_cast<float>(r.dx);
         g_mouseDy += static_cast<float>(r.dy);
         g_mouseDz += static_cast<float>(r.dz);
         g_mouseRaw = r;
+        for (int b = 0; b < kMouseButtons; ++b)
+            seenDown[b] |= r.buttons[b] & 0x80;
         if ((r.dx == 0 && r.dy == 0 && r.dz == 0) || reads >= kMouseReads) break;
         r = plat::MouseReading{};
         if (plat::MouseGetState(&r) != plat::INPUT_OK) break;
         ++reads;
     }
+    // The first read carries a click made and let go since the last poll.
+    for (int b = 0; b < kMouseButtons; ++b)
+        g_mouseRaw.buttons[b] |= seenDown[b];
     g_mouseAccX += g_mouseDx;
     g_mouseAccY += g_mouseDy;
     g_mouseAccZ += g_mouseDz;
@@ -199,7 +216,18 @@ void WindowMouseMove(float x, float y) {
 }
 
 void WindowMouseButton(int button, bool down) {
-    if (button >= 0 && button < kWindowMouseButtons) g_winButtons[button] = down;
+    if (button < 0 || button >= kWindowMouseButtons) return;
+    g_winButtons[button] = down;
+    if (down) g_winTapped[button] = true;
+}
+
+void PollWindowMouse() {
+    // The run loop dispatches each message in a pass of its own, so a click
+    // can go down and up between two frames; it reads down for one poll.
+    for (int b = 0; b < kWindowMouseButtons; ++b) {
+        g_winHeldForPoll[b] = g_winTapped[b];
+        g_winTapped[b] = false;
+    }
 }
 
 void WindowMouseWheel(float value) {
@@ -243,7 +271,9 @@ void FlushKeyboard() {
 // ---- Mouse queries ----
 
 bool IsMouseButtonDown(int button) {
-    if (WindowMouse()) return button >= 0 && button < kWindowMouseButtons && g_winButtons[button];
+    if (WindowMouse())
+        return button >= 0 && button < kWindowMouseButtons &&
+               (g_winButtons[button] || g_winHeldForPoll[button]);
     if (button < 0 || button >= kMouseButtons) return false;
     return (g_mouseRaw.buttons[button] & 0x80) != 0;
 }

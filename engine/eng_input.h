@@ -15,12 +15,15 @@ void UnacquireInputDevices();
 void InputFramePass();
 void PollKeyboard(float frameTime); // also lowers the repeat timers
 void PollJoystick();
-void PollMouse();                   // copies the accumulated position first
+void PollMouse(); // copies the accumulated position first
 bool InputPollingPaused();
 
 // Window-message mouse (ECFG_WINDOW_MOUSE).
 void WindowMouseMove(float x, float y);
 void WindowMouseButton(int button, bool down);
+// Once per run-loop pass with the window-message mouse: a click that went
+// down and up since the last pass reads down until the next one.
+void PollWindowMouse();
 void WindowMouseWheel(float value);
 
 void SetInputPollingPaused(bool paused);

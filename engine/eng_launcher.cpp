@@ -26,6 +26,7 @@ const char kNoAdapters[] =
 const char kLockOn[] = "Parental lock is now enabled. No blood is shown and bodies fade away.";
 const char kLockOff[] = "Parental lock is now disabled. Full gore is shown.";
 const char kDefaultWebAddress[] = "https://torvash.example.org/";
+const char kBannerFile[] = "launcher_banner.tga";
 
 const int kSizes[3][2] = {{640, 480}, {800, 600}, {1024, 768}};
 
@@ -67,6 +68,8 @@ Dialog MakeLauncherDialog() {
         Control(DLG_NO_ID, DLG_LABEL, "Screen mode", 26, 160),
         Control(IDC_MODE, DLG_COMBO, "", 77, 156, 174, 85),
     };
+    // The banner: a file of the data set beside the program.
+    d.controls[0].image = kBannerFile;
     for (int id : {IDC_PURE_SOFTWARE, IDC_SAFE_MODE}) {
         d.Find(id)->visible = false;
         d.Find(id)->enabled = false;

@@ -261,7 +261,10 @@ bool Run() {
                 if (ConfigBool(ECFG_USE_KEYBOARD)) PollKeyboard(g_clock.frameTime);
                 PollJoystick();
                 g_config[ECFG_JOYSTICK_STATE].ptr = JoystickStateRecord();
-                if (!ConfigBool(ECFG_WINDOW_MOUSE)) PollMouse();
+                if (!ConfigBool(ECFG_WINDOW_MOUSE))
+                    PollMouse();
+                else
+                    PollWindowMouse();
             }
             SetDeviceReady(false);
 

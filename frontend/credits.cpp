@@ -30,7 +30,8 @@ UiButton s_back{"Back", 0, 0, 1, 0, 0, 1.0f, 0};
 UiButton s_secret{"Secret", 0, 0, 1, 0, 0, 1.0f, 0};
 
 // The message revealed by solving the puzzle, kept unreadable in the binary:
-// byte j of a line is xor-ed with 0x5a + 7j; 0 ends the line.
+// byte j of a line is xor-ed with 0x5a + 7j. An encoded byte may be 0, so a
+// line is decoded by its length, never up to the first 0.
 const unsigned char kMessage[MESSAGE_LINES][40] = {
     {0x0d, 0x04, 0x04, 0x03, 0x56, 0x0e, 0xf4, 0xe4, 0xe6, 0xed, 0xc5, 0xc3, 0x82, 0x95,
      0xcc, 0xa2, 0xbe, 0xb8, 0xbd, 0xb1, 0x92, 0xcd, 0x9b, 0x95, 0x67, 0x27, 0x00},
@@ -55,9 +56,11 @@ const unsigned char kMessage[MESSAGE_LINES][40] = {
      0x70, 0x29, 0x67, 0x76, 0x6a, 0x46, 0x44, 0x5a, 0x54, 0x26, 0x66, 0x00},
 };
 
+const unsigned char kMessageLength[MESSAGE_LINES] = {26, 21, 24, 24, 28, 30, 31, 27, 28, 35};
+
 void DecodeMessageLine(int n, char* out, size_t size) {
     size_t j = 0;
-    for (; j + 1 < size && kMessage[n][j]; ++j)
+    for (; j + 1 < size && j < kMessageLength[n]; ++j)
         out[j] = static_cast<char>(kMessage[n][j] ^ ((0x5a + 7 * j) & 0xff));
     out[j] = '\0';
 }

@@ -72,6 +72,25 @@ bool FireDown(int player) {
     return g_engine->IsInputCodeDown(g_players[player].bindings[kFireBinding]);
 }
 
+// Where an open drop-down list lies, as drawn this frame and the frame
+// before (widgets drawn before the list in a frame see last frame's). The
+// cursor over it belongs to the list alone: widgets under it are not hit.
+struct OpenListArea {
+    const void* owner = nullptr;
+    float x = 0, y = 0, w = 0, h = 0;
+};
+OpenListArea g_openListNow, g_openListBefore;
+const void* g_hitAsker = nullptr; // the drop-down testing its own area
+
+bool UnderArea(const OpenListArea& a) {
+    return a.owner && a.owner != g_hitAsker && a.x <= g_cursorX && g_cursorX < a.x + a.w &&
+           a.y <= g_cursorY && g_cursorY < a.y + a.h;
+}
+
+bool UnderOpenList() {
+    return UnderArea(g_openListNow) || UnderArea(g_openListBefore);
+}
+
 void ClampScroll(UiListBox* list) {
     float top = static_cast<float>(list->rowCount - list->visibleRows);
     if (list->scroll > top) list->scroll = top;
@@ -89,6 +108,7 @@ void UI_ResetWidgets() {
     g_listDragActive = false;
     g_listDragGrab = 0.0f;
     g_texButtonSm = g_texButtonMd = g_texRectOn = g_texRectOff = -1;
+    g_openListNow = g_openListBefore = OpenListArea{};
 }
 
 bool UI_RegisterFocus(const void* record) {
@@ -111,6 +131,8 @@ bool UI_RegisterFocus(const void* record) {
     if (g_focusIndex > g_focusCount - 1) g_focusIndex = 0;
     if (g_focusIndex < 0) g_focusIndex = 0;
     g_focusFrameStamp = g_uiClockMs;
+    g_openListBefore = g_openListNow;
+    g_openListNow = OpenListArea{};
     g_focusList[0] = record;
     g_focusCount = 1;
     return result;
@@ -134,13 +156,13 @@ void UI_DrawFocusMarker(const float* pos) {
 }
 
 bool UI_IsCursorInRect(const float* pos, int height, int width) {
-    if (g_uiMouseHoverBlocked) return false;
+    if (g_uiMouseHoverBlocked || UnderOpenList()) return false;
     return pos[0] < g_cursorX && g_cursorX < pos[0] + static_cast<float>(width) && pos[1] < g_cursorY &&
            g_cursorY < pos[1] + static_cast<float>(height);
 }
 
 bool UI_IsCursorOverItem(const float* pos, int height, int width) {
-    if (g_uiMouseHoverBlocked) return false;
+    if (g_uiMouseHoverBlocked || UnderOpenList()) return false;
     return pos[0] - 10 < g_cursorX && g_cursorX < pos[0] + static_cast<float>(width) &&
            pos[1] - 2 < g_cursorY && g_cursorY < pos[1] + static_cast<float>(height);
 }
@@ -422,18 +444,10 @@ bool UI_TextField(const float* pos, UiTextField* field) {
     return entered;
 }
 
-int UI_DropDown(const float* pos, UiDropDown* dropDown) {
-    SmallText();
-    int widest = 0;
-    for (int i = 0; i < dropDown->count; ++i) {
-        int w = g_engine->MeasureTextSmall(dropDown->items[i]);
-        if (w > widest) widest = w;
-    }
-    const int W = widest + 48;
+namespace {
+int DropDownBody(const float* pos, UiDropDown* dropDown, bool focused, int W) {
     const float fw = static_cast<float>(W);
     const float x = pos[0], y = pos[1];
-
-    bool focused = UI_RegisterFocus(dropDown);
     int height = 16;
     if (!dropDown->enabled) dropDown->open = 0;
     if (!dropDown->enabled || !dropDown->open) {
@@ -492,4 +506,23 @@ int UI_DropDown(const float* pos, UiDropDown* dropDown) {
     }
     if (!dropDown->hovered && !focused) dropDown->open = 0;
     return dropDown->highlighted;
+}
+} // namespace
+
+int UI_DropDown(const float* pos, UiDropDown* dropDown) {
+    SmallText();
+    int widest = 0;
+    for (int i = 0; i < dropDown->count; ++i) {
+        int w = g_engine->MeasureTextSmall(dropDown->items[i]);
+        if (w > widest) widest = w;
+    }
+    const int W = widest + 48;
+    bool focused = UI_RegisterFocus(dropDown);
+    g_hitAsker = dropDown;
+    const int result = DropDownBody(pos, dropDown, focused, W);
+    g_hitAsker = nullptr;
+    if (dropDown->open)
+        g_openListNow = {dropDown, pos[0], pos[1], static_cast<float>(W),
+                         static_cast<float>(dropDown->count * 16 + 24)};
+    return result;
 }

@@ -2,6 +2,7 @@
 #include "plat_env.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -141,6 +142,23 @@ SDL_AudioDeviceID ReleaseLocked() {
     return dev;
 }
 
+// ALSA reports every failed device probe on standard error. SDL loads the
+// library at run time, so its error handler is set through the same
+// library, loaded here first; it stays loaded for the run.
+void QuietAlsaHandler(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsa() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (set) set(&QuietAlsaHandler);
+}
+
 void CloseSdl(SDL_AudioDeviceID dev) {
     if (!dev) return;
     SDL_CloseAudioDevice(dev);
@@ -184,6 +202,7 @@ int AudioCreateDevice() {
     } else {
         // SDL is called without our lock: its audio thread holds SDL's device
         // lock while it waits for ours in the callback.
+        SilenceAlsa();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return AUDIO_ERR_NODEVICE;
         SDL_AudioSpec want{}, have{};
         want.freq = AUDIO_OUTPUT_RATE;

@@ -31,6 +31,7 @@ struct DlgControl {
     bool enabled = true;
     bool checked = false;
     std::vector<std::string> items; // DLG_COMBO entries
+    std::string image;              // DLG_BITMAP: an image file; a plain panel when unreadable
     int selection = -1;             // DLG_COMBO: -1 when none
 };
 
@@ -58,8 +59,33 @@ struct DlgEvent {
     int entry = -1;
 };
 
-// Screen pixels per dialog unit, sized for ImGui's built-in font.
-constexpr float DLG_UNIT_X = 2.0f;
+// A message box's button: its text and the answer it gives.
+struct DlgButton {
+    int answer;
+    std::string text;
+};
+constexpr int DLG_MESSAGE_BOX = -2; // the resource number of message boxes
+
+// A message box as a dialog: the text over a row of buttons, the first the
+// default one, each with its answer as its id; sized to the text.
+Dialog MakeMessageBoxDialog(const std::string& caption, const std::string& text,
+                            const std::vector<DlgButton>& buttons);
+
+// Shows a message box drawn by the dialogs themselves: over the dialog on
+// top while a dialog window is open, else in a window of its own. Returns
+// the answer of the button pressed, escapeAnswer when it was closed, or -1
+// when no window could be made.
+int DialogMessageBox(const std::string& caption, const std::string& text,
+                     const std::vector<DlgButton>& buttons, int escapeAnswer);
+// The control's text, and every entry of a list, shows whole inside it
+// (controls sized from their text always fit).
+bool DialogControlFits(const DlgControl& c);
+// A dialog window is open (its boxes belong in it).
+bool DialogWindowOpen();
+
+// Screen pixels per dialog unit, sized for ImGui's built-in font (7 pixels
+// a character): the longest list entries must show whole beside the arrow.
+constexpr float DLG_UNIT_X = 2.25f;
 constexpr float DLG_UNIT_Y = 2.0f;
 
 // Shows `stack` (the bottom dialog owns the window; the top one takes the

@@ -1,6 +1,7 @@
 #include "plat_gfx.h"
 #include "plat_env.h"
 #include "plat_gfx_backend.h"
+#include "plat_window.h"
 
 #include <algorithm>
 #include <memory>
@@ -25,12 +26,22 @@ GfxBackend& Backend() {
 }
 } // namespace
 
-GfxSharedState& GfxShared() { return g_shared; }
+GfxSharedState& GfxShared() {
+    return g_shared;
+}
 
-bool GfxIsNull() { return GetHooks().videoNull; }
-bool GfxProbe() { return Backend().Probe(); }
-bool GfxDesktopFormat(int* format) { return Backend().DesktopFormat(format); }
-int GfxAdapterCount() { return Backend().AdapterCount(); }
+bool GfxIsNull() {
+    return GetHooks().videoNull;
+}
+bool GfxProbe() {
+    return Backend().Probe();
+}
+bool GfxDesktopFormat(int* format) {
+    return Backend().DesktopFormat(format);
+}
+int GfxAdapterCount() {
+    return Backend().AdapterCount();
+}
 bool GfxGetAdapterInfo(int adapter, GfxAdapterInfo* info) {
     if (adapter < 0 || adapter >= GfxAdapterCount() || !info) return false;
     return Backend().AdapterInfo(adapter, info);
@@ -45,24 +56,31 @@ bool GfxCreateDevice(const GfxPresentParams& params) {
     for (int i = 0; i < 256; ++i)
         g_shared.gamma[0][i] = g_shared.gamma[1][i] = g_shared.gamma[2][i] = static_cast<uint16_t>(i * 257);
     g_hasDevice = Backend().CreateDevice(params);
+    SetPictureSize(g_hasDevice ? params.width : 0, g_hasDevice ? params.height : 0);
     return g_hasDevice;
 }
 
 void GfxReleaseDevice() {
     if (g_backend && g_hasDevice) g_backend->ReleaseDevice();
     g_hasDevice = false;
+    SetPictureSize(0, 0);
     g_shared.textures[0] = g_shared.textures[1] = nullptr;
     g_shared.target = nullptr;
 }
 
-bool GfxHasDevice() { return g_hasDevice; }
+bool GfxHasDevice() {
+    return g_hasDevice;
+}
 
-GfxDeviceState GfxTestDevice() { return g_hasDevice ? Backend().TestDevice() : GFX_DEVICE_LOST; }
+GfxDeviceState GfxTestDevice() {
+    return g_hasDevice ? Backend().TestDevice() : GFX_DEVICE_LOST;
+}
 
 bool GfxResetDevice(const GfxPresentParams& params) {
     if (!g_hasDevice) return false;
     bool ok = Backend().ResetDevice(params);
     if (ok) {
+        SetPictureSize(params.width, params.height);
         g_shared.params = params;
         g_shared.target = nullptr;
         ++g_stats.resets;
@@ -140,7 +158,9 @@ bool GfxSetRenderTarget(GfxTexture* target) {
     return true;
 }
 
-GfxTexture* GfxGetRenderTarget() { return g_shared.target; }
+GfxTexture* GfxGetRenderTarget() {
+    return g_shared.target;
+}
 
 void GfxRenderTargetSize(int* width, int* height) {
     if (g_shared.target) {
@@ -176,13 +196,17 @@ bool GfxDraw(GfxPrimitive prim, const ScreenVertex* vertices, int count) {
     return Backend().Draw(prim, vertices, count);
 }
 
-bool GfxLockVertices() { return g_hasDevice && Backend().LockVertices(); }
+bool GfxLockVertices() {
+    return g_hasDevice && Backend().LockVertices();
+}
 
 void GfxSetTexture(int stage, GfxTexture* tex) {
     if (stage >= 0 && stage < 2) g_shared.textures[stage] = tex;
 }
 
-GfxTexture* GfxGetTexture(int stage) { return stage >= 0 && stage < 2 ? g_shared.textures[stage] : nullptr; }
+GfxTexture* GfxGetTexture(int stage) {
+    return stage >= 0 && stage < 2 ? g_shared.textures[stage] : nullptr;
+}
 
 void GfxSetRenderState(GfxRenderState state, uint32_t value) {
     if (state < 0 || state >= RS_COUNT) return;
@@ -232,7 +256,9 @@ bool GfxReadFrontBuffer(std::vector<uint32_t>& argb, int* width, int* height) {
     return Backend().ReadFrontBuffer(argb, width, height);
 }
 
-GfxStats& GfxGetStats() { return g_stats; }
+GfxStats& GfxGetStats() {
+    return g_stats;
+}
 void GfxResetStats() {
     int live = g_stats.texturesLive;
     g_stats = GfxStats();

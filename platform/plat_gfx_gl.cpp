@@ -124,6 +124,16 @@ void main() {
 }
 )";
 
+// The picture keeps its shape in a window of another: black bars around
+// the largest centred rectangle, which becomes the viewport.
+void LetterboxViewport(int drawableW, int drawableH, int pictureW, int pictureH) {
+    ViewRect r = LetterboxRect(drawableW, drawableH, pictureW, pictureH);
+    glViewport(0, 0, drawableW, drawableH);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glViewport(r.x, drawableH - r.y - r.h, r.w, r.h); // GL counts rows from the bottom
+}
+
 GLuint Compile(GLenum type, const char* src) {
     GLuint s = glCreateShader(type);
     glShaderSource(s, 1, &src, nullptr);
@@ -235,12 +245,12 @@ class GlGfx : public GfxBackend {
 
     bool Probe() override {
         // Kept initialised: the window comes next.
-        if (!videoInit_) videoInit_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (!videoInit_) videoInit_ = InitSdlVideo();
         return videoInit_;
     }
 
     bool DesktopFormat(int* format) override {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        if (!InitSdlVideo()) return false;
         SDL_DisplayMode mode;
         bool ok = SDL_GetDesktopDisplayMode(0, &mode) == 0;
         if (ok && format) {
@@ -503,9 +513,9 @@ class GlGfx : public GfxBackend {
         int dw = 0, dh = 0;
         SDL_GL_GetDrawableSize(window_, &dw, &dh);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, dw, dh);
         glDisable(GL_BLEND);
         glDisable(GL_SCISSOR_TEST);
+        LetterboxViewport(dw, dh, width_, height_);
         glUseProgram(presentProgram_);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, frontTex_);

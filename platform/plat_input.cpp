@@ -189,6 +189,7 @@ struct MouseDevice {
     bool acquired = false;
     int32_t dx = 0, dy = 0, dz = 0;
     uint8_t buttons[8] = {};
+    uint8_t tapped[8] = {}; // went down since the last read
 };
 
 struct JoystickDevice {
@@ -197,6 +198,7 @@ struct JoystickDevice {
     bool scripted = false; // the script's controller rather than SDL's
     SDL_GameController* controller = nullptr;
     SDL_Joystick* joystick = nullptr;
+    uint8_t tapped[128] = {}; // buttons that went down since the last read
 };
 
 KeyboardDevice g_kb;
@@ -267,6 +269,29 @@ uint32_t HatToPov(uint8_t hat) {
     }
 }
 
+// Controller buttons in the order of the state record's buttons.
+const SDL_GameControllerButton kControllerButtons[] = {SDL_CONTROLLER_BUTTON_A,
+                                                       SDL_CONTROLLER_BUTTON_B,
+                                                       SDL_CONTROLLER_BUTTON_X,
+                                                       SDL_CONTROLLER_BUTTON_Y,
+                                                       SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+                                                       SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+                                                       SDL_CONTROLLER_BUTTON_BACK,
+                                                       SDL_CONTROLLER_BUTTON_START,
+                                                       SDL_CONTROLLER_BUTTON_LEFTSTICK,
+                                                       SDL_CONTROLLER_BUTTON_RIGHTSTICK,
+                                                       SDL_CONTROLLER_BUTTON_GUIDE};
+
+int ControllerButtonIndex(int sdlButton) {
+    for (size_t i = 0; i < sizeof(kControllerButtons) / sizeof(kControllerButtons[0]); ++i)
+        if (kControllerButtons[i] == sdlButton) return static_cast<int>(i);
+    return -1;
+}
+
+void TapJoyButton(int button) {
+    if (button >= 0 && button < 128 && g_joy.acquired) g_joy.tapped[button] = 0x80;
+}
+
 void ReadController(SDL_GameController* c, JoyState* s) {
     CentreJoyState(s);
     s->x = ScaleAxis(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX));
@@ -276,19 +301,8 @@ void ReadController(SDL_GameController* c, JoyState* s) {
            ScaleAxis(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
     s->rx = ScaleAxis(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_RIGHTX));
     s->ry = ScaleAxis(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_RIGHTY));
-    static const SDL_GameControllerButton kButtons[] = {SDL_CONTROLLER_BUTTON_A,
-                                                        SDL_CONTROLLER_BUTTON_B,
-                                                        SDL_CONTROLLER_BUTTON_X,
-                                                        SDL_CONTROLLER_BUTTON_Y,
-                                                        SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
-                                                        SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
-                                                        SDL_CONTROLLER_BUTTON_BACK,
-                                                        SDL_CONTROLLER_BUTTON_START,
-                                                        SDL_CONTROLLER_BUTTON_LEFTSTICK,
-                                                        SDL_CONTROLLER_BUTTON_RIGHTSTICK,
-                                                        SDL_CONTROLLER_BUTTON_GUIDE};
-    for (size_t i = 0; i < sizeof(kButtons) / sizeof(kButtons[0]); ++i)
-        s->buttons[i] = SDL_GameControllerGetButton(c, kButtons[i]) ? 0x80 : 0;
+    for (size_t i = 0; i < sizeof(kControllerButtons) / sizeof(kControllerButtons[0]); ++i)
+        s->buttons[i] = SDL_GameControllerGetButton(c, kControllerButtons[i]) ? 0x80 : 0;
     uint8_t hat = 0;
     if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_UP)) hat |= SDL_HAT_UP;
     if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_DOWN)) hat |= SDL_HAT_DOWN;
@@ -566,6 +580,7 @@ InputResult MouseAcquire() {
 
 void MouseUnacquire() {
     g_mouse.acquired = false;
+    std::memset(g_mouse.tapped, 0, sizeof(g_mouse.tapped));
     g_mouse.dx = g_mouse.dy = g_mouse.dz = 0;
     SetRelativeMouse(false);
 }
@@ -576,7 +591,10 @@ InputResult MouseGetState(MouseReading* out) {
     out->dx = g_mouse.dx;
     out->dy = g_mouse.dy;
     out->dz = g_mouse.dz;
-    std::memcpy(out->buttons, g_mouse.buttons, sizeof(out->buttons));
+    // A click let go before this read still reads down once.
+    for (int b = 0; b < 8; ++b)
+        out->buttons[b] = g_mouse.buttons[b] | g_mouse.tapped[b];
+    std::memset(g_mouse.tapped, 0, sizeof(g_mouse.tapped));
     g_mouse.dx = g_mouse.dy = g_mouse.dz = 0;
     return INPUT_OK;
 }
@@ -610,6 +628,14 @@ InputResult JoystickAcquire() {
 
 void JoystickUnacquire() {
     g_joy.acquired = false;
+    std::memset(g_joy.tapped, 0, sizeof(g_joy.tapped));
+}
+
+// A button pressed and let go since the last read reads down once.
+static void TakeJoyTaps(JoyState* out) {
+    for (int b = 0; b < 128; ++b)
+        out->buttons[b] |= g_joy.tapped[b];
+    std::memset(g_joy.tapped, 0, sizeof(g_joy.tapped));
 }
 
 InputResult JoystickGetState(JoyState* out) {
@@ -620,6 +646,7 @@ InputResult JoystickGetState(JoyState* out) {
             *out = g_scriptJoy;
         else
             CentreJoyState(out);
+        TakeJoyTaps(out);
         return INPUT_OK;
     }
     // An unplugged controller reads centred and released, so nothing stays
@@ -639,6 +666,7 @@ InputResult JoystickGetState(JoyState* out) {
     } else {
         CentreJoyState(out);
     }
+    TakeJoyTaps(out);
     return INPUT_OK;
 }
 
@@ -662,6 +690,7 @@ void InputMouseMotion(int dx, int dy) {
 void InputMouseButton(int button, bool down) {
     if (button < 0 || button >= 8) return;
     g_mouse.buttons[button] = down ? 0x80 : 0;
+    if (down && g_mouse.acquired) g_mouse.tapped[button] = 0x80;
 }
 
 void InputMouseWheel(int delta) {
@@ -701,6 +730,7 @@ void InputJoyPov(int hat, uint32_t value) {
 void InputJoyButton(int button, bool down) {
     if (button < 0 || button >= 128 || !g_scriptJoyAttached) return;
     g_scriptJoy.buttons[button] = down ? 0x80 : 0;
+    if (down && g_joy.scripted) TapJoyButton(button);
 }
 
 void InputTypeText(const std::string& text) {
@@ -780,10 +810,15 @@ void InputHandleSdlEvent(const void* sdlEvent) {
         if (!ev.text.empty()) InputRecordEvent(ev);
         break;
     }
-    case SDL_MOUSEMOTION:
-        InputMouseMotion(e.motion.xrel, e.motion.yrel);
-        Record(SV_MOUSE, e.motion.x, e.motion.y);
+    case SDL_MOUSEMOTION: {
+        int dx = 0, dy = 0;
+        WindowMotionToPicture(e.motion.xrel, e.motion.yrel, &dx, &dy);
+        InputMouseMotion(dx, dy);
+        int px = 0, py = 0;
+        WindowToPicture(e.motion.x, e.motion.y, &px, &py);
+        Record(SV_MOUSE, px, py);
         break;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         int b = e.button.button;
@@ -796,6 +831,15 @@ void InputHandleSdlEvent(const void* sdlEvent) {
     case SDL_MOUSEWHEEL:
         InputMouseWheel(SdlWheelDelta(&e));
         Record(SV_WHEEL, SdlWheelDelta(&e));
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+        if (g_joy.controller && !g_joy.scripted &&
+            e.cbutton.which == SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(g_joy.controller)))
+            TapJoyButton(ControllerButtonIndex(e.cbutton.button));
+        break;
+    case SDL_JOYBUTTONDOWN:
+        if (g_joy.joystick && !g_joy.scripted && e.jbutton.which == SDL_JoystickInstanceID(g_joy.joystick))
+            TapJoyButton(e.jbutton.button);
         break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
@@ -938,10 +982,15 @@ void PlayScriptEvent(const ScriptEvent& ev) {
     case SV_MOUSEREL: {
         int x = ev.verb == SV_MOUSE ? ev.a : std::clamp(g_cursorX + ev.a, -32768, 32767);
         int y = ev.verb == SV_MOUSE ? ev.b : std::clamp(g_cursorY + ev.b, -32768, 32767);
-        InputMouseMotion(x - g_cursorX, y - g_cursorY);
+        // Window positions, as a person's mouse gives them: the game sees
+        // them through the picture's rectangle.
+        int px = 0, py = 0, oldX = 0, oldY = 0;
+        WindowToPicture(x, y, &px, &py);
+        WindowToPicture(g_cursorX, g_cursorY, &oldX, &oldY);
+        InputMouseMotion(px - oldX, py - oldY);
         g_cursorX = x;
         g_cursorY = y;
-        PostMsg(WMSG_MOUSEMOVE, x, y);
+        PostMsg(WMSG_MOUSEMOVE, px, py);
         break;
     }
     case SV_BUTTONDOWN:

@@ -3,6 +3,8 @@
 #include "plat_input.h"
 
 #include <SDL.h>
+#include <cmath>
+#include <cstring>
 #include <deque>
 
 namespace plat {
@@ -12,11 +14,14 @@ std::deque<WinMsg> g_queue;
 bool g_hasWindow = false;
 SDL_Window* g_window = nullptr;
 bool g_sdlVideo = false;
+bool g_noDisplay = false;
+int g_pictureW = 0, g_pictureH = 0;
+double g_motionCarryX = 0, g_motionCarryY = 0;
 SdlEventHook g_eventHook = nullptr;
 
 bool EnsureSdlVideo() {
     if (g_sdlVideo) return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (!InitSdlVideo()) return false;
     g_sdlVideo = true;
     return true;
 }
@@ -26,7 +31,9 @@ bool g_minimised = false;
 // Mouse motion is reported once with the latest position, as a window system
 // that synthesises its move message would: a burst of motion events must not
 // hold off the frames behind it.
-void QueueMouseMove(int x, int y) {
+void QueueMouseMove(int wx, int wy) {
+    int x = 0, y = 0;
+    WindowToPicture(wx, wy, &x, &y);
     WinMsg m;
     m.type = WMSG_MOUSEMOVE;
     m.a = static_cast<int16_t>(x);
@@ -137,6 +144,89 @@ void PumpSdl() {
 }
 } // namespace
 
+ViewRect LetterboxRect(int areaW, int areaH, int pictureW, int pictureH) {
+    ViewRect r{0, 0, areaW, areaH};
+    if (areaW <= 0 || areaH <= 0 || pictureW <= 0 || pictureH <= 0) return r;
+    // Width-bound when the area is relatively wider than the picture.
+    if (static_cast<long long>(areaW) * pictureH > static_cast<long long>(areaH) * pictureW) {
+        r.w = static_cast<int>(static_cast<long long>(areaH) * pictureW / pictureH);
+        r.x = (areaW - r.w) / 2;
+    } else {
+        r.h = static_cast<int>(static_cast<long long>(areaW) * pictureH / pictureW);
+        r.y = (areaH - r.h) / 2;
+    }
+    return r;
+}
+
+void SetPictureSize(int w, int h) {
+    g_pictureW = w;
+    g_pictureH = h;
+    g_motionCarryX = g_motionCarryY = 0;
+}
+
+namespace {
+// The picture's rectangle in the window; false when nothing maps (no real
+// window or no picture), and positions then pass unchanged.
+bool PictureRect(ViewRect* r) {
+    if (!g_window || g_pictureW <= 0 || g_pictureH <= 0) return false;
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(g_window, &ww, &wh);
+    if (ww <= 0 || wh <= 0) return false;
+    *r = LetterboxRect(ww, wh, g_pictureW, g_pictureH);
+    return r->w > 0 && r->h > 0;
+}
+} // namespace
+
+void WindowToPicture(int x, int y, int* px, int* py) {
+    ViewRect r;
+    if (!PictureRect(&r)) {
+        *px = x;
+        *py = y;
+        return;
+    }
+    *px = static_cast<int>(std::floor(static_cast<double>(x - r.x) * g_pictureW / r.w));
+    *py = static_cast<int>(std::floor(static_cast<double>(y - r.y) * g_pictureH / r.h));
+}
+
+void WindowMotionToPicture(int dx, int dy, int* pdx, int* pdy) {
+    ViewRect r;
+    if (!PictureRect(&r)) {
+        *pdx = dx;
+        *pdy = dy;
+        return;
+    }
+    double mx = static_cast<double>(dx) * g_pictureW / r.w + g_motionCarryX;
+    double my = static_cast<double>(dy) * g_pictureH / r.h + g_motionCarryY;
+    *pdx = static_cast<int>(std::trunc(mx));
+    *pdy = static_cast<int>(std::trunc(my));
+    g_motionCarryX = mx - *pdx;
+    g_motionCarryY = my - *pdy;
+}
+
+bool InitSdlVideo() {
+    g_noDisplay = false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        g_noDisplay = true;
+        return false;
+    }
+    // Without a display SDL falls back to drivers that show nothing; a
+    // program on one would wait for a person who cannot see it. They serve
+    // only when named in SDL_VIDEODRIVER.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (invisible && !(asked && std::strstr(asked, driver))) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        g_noDisplay = true;
+        return false;
+    }
+    return true;
+}
+
+bool NoDisplay() {
+    return g_noDisplay;
+}
+
 bool VideoIsNull() {
     return GetHooks().videoNull;
 }
@@ -150,7 +240,7 @@ bool CreateMainWindow(const WindowDesc& desc) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
-        int left = 0, top = 0;
+        int left = 0, top = 0, width = desc.width, height = desc.height;
         if (desc.windowed) {
             // Client area centred on the desktop.
             int dw = 0, dh = 0;
@@ -158,9 +248,12 @@ bool CreateMainWindow(const WindowDesc& desc) {
             left = dw / 2 - desc.width / 2;
             top = dh / 2 - desc.height / 2;
         } else {
+            // Made at the desktop's size, so the window covers the screen
+            // even where no window manager enlarges it.
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+            DesktopSize(&width, &height);
         }
-        g_window = SDL_CreateWindow(desc.title ? desc.title : "", left, top, desc.width, desc.height, flags);
+        g_window = SDL_CreateWindow(desc.title ? desc.title : "", left, top, width, height, flags);
         if (!g_window) return false;
         // A fullscreen game keeps the screen saver off; a window leaves it to the system.
         if (desc.windowed)

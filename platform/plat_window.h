@@ -45,6 +45,30 @@ struct WindowDesc {
 // Selects the backend from DRUSK_VIDEO (null or real); called by window creation.
 bool VideoIsNull();
 
+// A rectangle in window pixels, from the top-left corner.
+struct ViewRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+// The largest rectangle of the picture's shape inside an area, centred; the
+// rest of the area shows black bars. An empty picture or area fills the area.
+ViewRect LetterboxRect(int areaW, int areaH, int pictureW, int pictureH);
+// The size of the game's picture (the back buffer), 0 when none is shown.
+// Positions and motion in the window map through the rectangle the picture
+// takes there, so the game sees its own resolution whatever the window's.
+void SetPictureSize(int w, int h);
+void WindowToPicture(int x, int y, int* px, int* py);
+// Motion: fractions of a picture pixel are carried to the next motion.
+void WindowMotionToPicture(int dx, int dy, int* pdx, int* pdy);
+
+// SDL's video subsystem on a real display (one more reference, as
+// SDL_InitSubSystem). SDL's offscreen and dummy drivers count only when
+// SDL_VIDEODRIVER names them; otherwise there is no display and this fails.
+bool InitSdlVideo();
+// The last InitSdlVideo found no display to show anything on.
+bool NoDisplay();
+constexpr char kNoDisplayMessage[] =
+    "no display: set DISPLAY or WAYLAND_DISPLAY, or DRUSK_VIDEO=null for headless runs";
+
 bool CreateMainWindow(const WindowDesc& desc);
 void DestroyMainWindow();
 bool HasMainWindow();

@@ -3,6 +3,7 @@
 
 #include "support/run_program.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -118,6 +119,41 @@ TEST_F(ProgramTest, MissingEngineShowsTheBox) {
 
 // The development engine path is taken from the program's folder: an engine
 // lying one folder above the working directory is not loaded.
+TEST_F(ProgramTest, NoDisplayIsAnErrorNotAnInvisibleWindow) {
+    env = {{"DRUSK_VIDEO", ""},
+           {"DISPLAY", ""},
+           {"WAYLAND_DISPLAY", ""},
+           {"SDL_VIDEODRIVER", ""},
+           {"DRUSK_LAUNCHER", ""},
+           {"DRUSK_AUDIO", "null"},
+           {"XDG_CONFIG_HOME", dir + "/config"}};
+    auto started = std::chrono::steady_clock::now();
+    auto r = RunProgram(kProgram, dir, env, 10);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.exitCode, -1) << "ended by itself";
+    EXPECT_NE(r.stderrText.find(
+                  "no display: set DISPLAY or WAYLAND_DISPLAY, or DRUSK_VIDEO=null for headless runs\n"),
+              std::string::npos)
+        << r.stderrText;
+    // About a third of a second on an idle machine; the bound leaves room
+    // for a loaded one while still telling an answer from a wait.
+    EXPECT_LT(seconds, 2.0);
+}
+
+// The real sound backend, on a machine without a sound card here: the
+// program's own message says sound is off, and the sound library's probe
+// failures stay off standard error.
+TEST_F(ProgramTest, SoundDeviceProbeLeavesStandardErrorClean) {
+    env.push_back({"DRUSK_AUDIO", ""});
+    WriteFileText(dir + "/autoexec.txt", "quit\n");
+    auto r = Run();
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_EQ(r.stderrText.find("ALSA lib"), std::string::npos) << r.stderrText;
+}
+
 TEST_F(ProgramTest, EngineIsNotLoadedFromAFolderNearTheWorkingDirectory) {
     std::filesystem::create_directories(dir + "/bin");
     std::filesystem::create_directories(dir + "/work/engine");

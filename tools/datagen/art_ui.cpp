@@ -83,6 +83,17 @@ void Menu(DataSet& set, const Fonts& fonts, bool& ok) {
         ok &= set.AddImage("ui\\ui_signVelkar.jaz", c);
     }
     {
+        // The launcher's banner, a loose file: the launcher shows it before
+        // any archive is open. Sized for its place at 2.25 x 2 pixels a unit.
+        Canvas c(583, 84, Hex(0x120E14));
+        Plate(c, 2, 2, 579, 80, Hex(0x2A1E1E), Hex(0x8C6A50), 8);
+        for (float x : {14.0f, 569.0f})
+            for (float y : {14.0f, 70.0f})
+                c.Circle(x, y, 3, Hex(0xB09070));
+        DrawText(c, fonts.bold, 56, 291, 42, "TORVASH", Hex(0xE8D8C0), ALIGN_CENTRE, 3, Hex(0x600808));
+        set.looseFiles["launcher_banner.tga"] = EncodeTga(c.ToImage());
+    }
+    {
         // A beam reaching in from the left, with a plate at its end that the
         // item's lettering is drawn on.
         Canvas c(512, 64, kClear);

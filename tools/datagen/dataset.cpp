@@ -142,6 +142,8 @@ std::map<std::string, Bytes> DataSet::Files() const {
     files[formats::kSampleArchive] = Pack(samples);
     files[formats::kMusicArchive] = Pack(tunes);
     files["music/game_tunes.txt"] = Bytes(gameTuneScript.begin(), gameTuneScript.end());
+    for (const auto& [path, bytes] : looseFiles)
+        files[path] = bytes;
     return files;
 }
 

@@ -28,6 +28,8 @@ struct DataSet {
     std::string gameTuneScript;                          // music\game_tunes.txt
     // Width and height of every image added, by entry name.
     std::map<std::string, std::pair<int, int>> imageSizes;
+    // Files beside the archives in the game folder: relative path -> contents.
+    std::map<std::string, Bytes> looseFiles;
 
     // Adds a texture encoded by the extension of its path (.jaz, .jpg, .tga).
     bool AddImage(const std::string& path, const Canvas& canvas);

@@ -93,15 +93,27 @@ TEST_F(InputTest, HeldKeyRepeatsAfterHalfASecondThenEveryTenth) {
     }
 }
 
-TEST_F(InputTest, KeyTappedBetweenPollsIsNotSeenAndBufferKeepsOrder) {
+TEST_F(InputTest, KeyTappedBetweenPollsReadsDownOnceAndBufferKeepsOrder) {
     CreateKeyboardAndMouse();
     plat::InputKey(KEY_A, true);
     plat::InputKey(KEY_A, false);
     plat::InputKey(KEY_W, true);
     drusk::PollKeyboard(0.016f);
-    EXPECT_FALSE(engine->IsKeyDown(KEY_A));
+    // The tap is seen on this poll and released on the next.
+    EXPECT_TRUE(engine->IsKeyDown(KEY_A));
+    EXPECT_TRUE(engine->IsKeyPressedRepeat(KEY_A));
     EXPECT_TRUE(engine->IsKeyDown(KEY_W));
     EXPECT_TRUE(engine->IsInputCodeDown(KEY_W));
+    drusk::PollKeyboard(0.016f);
+    EXPECT_FALSE(engine->IsKeyDown(KEY_A));
+    EXPECT_FALSE(engine->IsKeyPressedRepeat(KEY_A));
+    // A second quick tap is a second press.
+    plat::InputKey(KEY_A, true);
+    plat::InputKey(KEY_A, false);
+    drusk::PollKeyboard(0.016f);
+    EXPECT_TRUE(engine->IsKeyPressedRepeat(KEY_A));
+    drusk::PollKeyboard(0.016f);
+    EXPECT_FALSE(engine->IsKeyDown(KEY_A));
 
     // Keys arrive and leave with the poll, not before it.
     plat::InputKey(KEY_W, false);
@@ -239,6 +251,33 @@ TEST_F(InputTest, MouseButtonPressedOncePerPress) {
     }
 }
 
+// A click made and let go between two polls: down on the next poll, up on
+// the one after, whichever mouse the engine reads.
+TEST_F(InputTest, MouseClickBetweenPollsIsSeenOnce) {
+    CreateKeyboardAndMouse();
+    drusk::PollMouse();
+    EXPECT_FALSE(engine->IsMouseButtonPressed(0)); // seen up: armed
+    plat::InputMouseButton(0, true);
+    plat::InputMouseMotion(5, 0); // motion makes the poll read more than once
+    plat::InputMouseButton(0, false);
+    drusk::PollMouse();
+    EXPECT_TRUE(engine->IsMouseButtonDown(0));
+    EXPECT_TRUE(engine->IsMouseButtonPressed(0));
+    drusk::PollMouse();
+    EXPECT_FALSE(engine->IsMouseButtonDown(0));
+    EXPECT_FALSE(engine->IsMouseButtonPressed(0));
+
+    engine->SetConfigVar(ECFG_WINDOW_MOUSE, CV_Bool(true));
+    EXPECT_FALSE(engine->IsMouseButtonPressed(0));
+    drusk::WindowMouseButton(0, true);
+    drusk::WindowMouseButton(0, false);
+    drusk::PollWindowMouse();
+    EXPECT_TRUE(engine->IsMouseButtonDown(0));
+    EXPECT_TRUE(engine->IsMouseButtonPressed(0));
+    drusk::PollWindowMouse();
+    EXPECT_FALSE(engine->IsMouseButtonDown(0));
+}
+
 TEST_F(InputTest, WindowMessageMouse) {
     engine->SetConfigVar(ECFG_WINDOW_MOUSE, CV_Bool(true));
     drusk::WindowMouseMove(120.0f, -8.0f);
@@ -364,6 +403,17 @@ TEST_F(InputTest, JoystickAbsentOrUnpluggedReadsCentredAndReleased) {
         EXPECT_EQ(engine->GetJoystickPov(hat), -1) << hat;
     for (int b : {-1, 128, 1000})
         EXPECT_FALSE(engine->IsJoystickButtonDown(b)) << b;
+
+    // A button pressed and let go between two polls reads down once.
+    plat::InputJoyButton(0, false);
+    drusk::PollJoystick();
+    plat::InputJoyButton(3, true);
+    plat::InputJoyButton(3, false);
+    drusk::PollJoystick();
+    EXPECT_TRUE(engine->IsJoystickButtonDown(3));
+    EXPECT_TRUE(engine->IsInputCodeDown(INPUT_CODE_JOY_BUTTON0 + 3));
+    drusk::PollJoystick();
+    EXPECT_FALSE(engine->IsJoystickButtonDown(3));
 
     plat::InputJoyAttach(false);
     drusk::PollJoystick();

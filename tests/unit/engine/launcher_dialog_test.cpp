@@ -7,6 +7,7 @@
 #include "engine/eng_config.h"
 #include "engine/eng_launcher.h"
 #include "formats/config_block.h"
+#include "platform/plat_dialog.h"
 #include "platform/plat_gfx.h"
 #include "platform/plat_msgbox.h"
 #include "support/null_env.h"
@@ -137,6 +138,41 @@ TEST_F(LauncherDialogTest, LauncherDialogHasItsControls) {
         EXPECT_EQ(Ctl(IDC_ADAPTER).selection, 0);
         LauncherPress(IDC_QUIT);
     });
+}
+
+// Every label, button text and list entry shows whole in its control.
+TEST_F(LauncherDialogTest, EveryDialogsTextsFitTheirControls) {
+    testsupport::SetHook("DRUSK_MSGBOX", "cancel");
+    std::vector<plat::Dialog> seen;
+    Run([&] {
+        seen.push_back(*LauncherTop());
+        LauncherPress(IDC_MORE_SETTINGS);
+        seen.push_back(*LauncherTop());
+        LauncherClose();
+        LauncherPress(IDC_PARENTAL_LOCK);
+        seen.push_back(*LauncherTop());
+        LauncherPress(IDC_LOCK_BOX); // no lock yet: the enable dialog
+        seen.push_back(*LauncherTop());
+        LauncherPress(IDC_CANCEL);
+        LauncherPress(IDC_OK);
+    });
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[1].resource, DLG_ADVANCED);
+    EXPECT_EQ(seen[3].resource, DLG_LOCK_ENABLE);
+    bool sawAutodetect = false;
+    for (const plat::Dialog& d : seen)
+        for (const plat::DlgControl& c : d.controls) {
+            EXPECT_TRUE(plat::DialogControlFits(c))
+                << d.caption << ": " << c.text << (c.items.empty() ? "" : c.items.back());
+            for (const std::string& item : c.items)
+                if (item == "Autodetect (select the best available)") sawAutodetect = true;
+        }
+    EXPECT_TRUE(sawAutodetect);
+    plat::DlgControl narrow;
+    narrow.kind = plat::DLG_COMBO;
+    narrow.w = 140;
+    narrow.items = {std::string(42, 'x')}; // 42 characters need 321 pixels
+    EXPECT_FALSE(plat::DialogControlFits(narrow)) << "the check tells a clipped entry";
 }
 
 TEST_F(LauncherDialogTest, ModeListFollowsSupportAndStoredMode) {

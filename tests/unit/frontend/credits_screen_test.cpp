@@ -156,10 +156,14 @@ TEST_F(CreditsTest, SolvingRevealsTheMessageOnceAndTheSecretButton) {
     EXPECT_NE(Text("Secret"), nullptr);
     for (int i = 84; i < 94; ++i) {
         EXPECT_TRUE(Marked(i)) << i;
-        EXPECT_GT(std::strlen(g_creditsLines[i].text), 0u) << i;
+        // Whole lines: an encoded 0 byte inside a line must not cut it short.
+        EXPECT_GE(std::strlen(g_creditsLines[i].text), 20u) << i << ": " << g_creditsLines[i].text;
         for (const char* c = g_creditsLines[i].text; *c; ++c)
             EXPECT_TRUE(*c >= 32 && *c < 127) << i;
     }
+    EXPECT_STREQ(g_creditsLines[88].text, "Behind this one waits a game");
+    EXPECT_STREQ(g_creditsLines[89].text, "nobody got round to finishing.");
+    EXPECT_STREQ(g_creditsLines[91].text, "before the clock runs down.");
     EXPECT_STRNE(g_creditsLines[87].text, "You can stop watching now.");
     EXPECT_EQ(g_creditsLastLine, 125) << "the message keeps the scroll length";
 

@@ -196,6 +196,33 @@ TEST_F(PlayMenuTest, OpenPlayerListHoldsTheMainModesAndTwoPlayersReloadScores) {
     g_basePath[0] = 0;
 }
 
+// Nothing played yet: the Tutorial button lies under the open list's
+// "2 players" row. A click on the row is the list's alone.
+TEST_F(PlayMenuTest, ClickOnAnOpenListRowStartsNothingUnderIt) {
+    testsupport::TempDir tmp;
+    ASSERT_TRUE(tmp.ok());
+    std::snprintf(g_basePath, sizeof(g_basePath), "%s", tmp.path().c_str());
+    Click(kX + 100, kY0 + 6); // the header opens the list
+    Frame();
+    ASSERT_NE(engine.FindText("2 players"), nullptr);
+    const float rowX = kX + 80 + 20, rowY = kY0 + 1 + 16 + 16 + 7;
+    ASSERT_EQ(Buttons().front(), (std::pair<std::string, float>{"Tutorial", kY0 + 32}));
+    ASSERT_TRUE(rowY > kY0 + 32 + 2 && rowY < kY0 + 32 + 30) << "the row lies over the Tutorial button";
+    Click(rowX, rowY);
+    EXPECT_EQ(g_config.playerCount, 2);
+    EXPECT_EQ(g_requestedState, STATE_NONE) << "the Tutorial did not start";
+    EXPECT_EQ(g_config.gameMode, GAME_MODE_SURVIVAL);
+    // Closed again, the same place is the Tutorial button's.
+    Frame();
+    EXPECT_EQ(engine.FindText("1 player"), nullptr);
+    g_config.playerCount = 1;
+    Frame();
+    Click(rowX, rowY);
+    EXPECT_EQ(g_requestedState, STATE_PLAYING);
+    EXPECT_EQ(g_config.gameMode, GAME_MODE_TUTORIAL);
+    g_basePath[0] = 0;
+}
+
 TEST_F(PlayMenuTest, HoverTextsShowBelowTheButtons) {
     g_status.survivalStarts = 1;
     CursorAt(kX + 20, kY0 + 64 + 15); // over Rush
