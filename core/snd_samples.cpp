@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/settings.h"
 #include "core/snd_paq.h"
+#include "core/snd_predecode.h"
 #include "core/snd_sound.h"
 #include "formats/asset_names.h"
 #include "platform/plat_audio.h"
@@ -95,8 +96,11 @@ void SFX_LoadSamples() {
     else
         CON_Printf(g_console, "...failed to set sound resource paq 'sfx.paq'\n");
     uint32_t start = plat::TimeMs();
+    // Decoded on every core ahead of the loads, which stay in order.
+    SND_PredecodeSamples(formats::kBuiltinSamples, formats::kBuiltinSampleCount);
     for (size_t i = 0; i < formats::kBuiltinSampleCount; ++i)
         *kSampleIds[i] = SFX_LoadSample(formats::kBuiltinSamples[i]);
+    SND_EndPredecode();
     sfx_perkHit = sfx_trooper_inPain_01;
     int count = 0;
     while (count < SOUND_SAMPLE_SLOTS && SFX_SampleIsLoaded(count))

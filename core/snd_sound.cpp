@@ -14,6 +14,7 @@
 #include "core/rand.h"
 #include "core/settings.h"
 #include "core/snd_paq.h"
+#include "core/snd_predecode.h"
 #include "platform/plat_window.h"
 
 using namespace plat;
@@ -116,10 +117,7 @@ int SFX_LoadSample(const char* fileName) {
     }
     if (std::strstr(fileName, ".ogg")) {
         char path[128];
-        if (soundArchiveSet)
-            std::snprintf(path, sizeof path, "%s", fileName);
-        else
-            std::snprintf(path, sizeof path, "sfx\\%s", fileName);
+        SND_SamplePath(fileName, path, sizeof path);
         if (!SND_LoadOggSample(o, path)) {
             SND_FreeObject(o);
             CON_Printf(g_console, "...loading ogg sample '%s' failed\n", fileName);
@@ -140,10 +138,25 @@ bool SFX_SampleIsLoaded(int id) {
     return id >= 0 && id < SOUND_SAMPLE_SLOTS && s_sampleReady[id].load(std::memory_order_acquire);
 }
 
+void SND_SamplePath(const char* fileName, char* path, size_t size) {
+    if (soundArchiveSet)
+        std::snprintf(path, size, "%s", fileName);
+    else
+        std::snprintf(path, size, "sfx\\%s", fileName);
+}
+
 bool SND_LoadOggSample(SoundObject* o, const char* path) {
-    unsigned char* buffer = nullptr;
-    int size = 0;
-    if (!PAQ_ReadEntryWithRoom(path, OGG_MEM_HEADER, &buffer, &size)) return false;
+    bool ok = false;
+    if (!SND_TakePredecoded(path, o, &ok)) {
+        unsigned char* buffer = nullptr;
+        int size = 0;
+        if (!PAQ_ReadEntryWithRoom(path, OGG_MEM_HEADER, &buffer, &size)) return false;
+        ok = SND_DecodeOggSample(o, buffer, size);
+    }
+    return ok && SND_CreateSampleBuffers(o);
+}
+
+bool SND_DecodeOggSample(SoundObject* o, unsigned char* buffer, int size) {
     OggMemStream stream{};
     bool ok = OGG_OpenMemory(&stream, buffer, size);
     // A header may claim any length: nothing longer than a buffer can hold
@@ -171,7 +184,7 @@ bool SND_LoadOggSample(SoundObject* o, const char* path) {
         }
     }
     OGG_Close(&stream);
-    return ok && SND_CreateSampleBuffers(o);
+    return ok;
 }
 
 bool SND_LoadWavSample(SoundObject* o, const char* name) {
