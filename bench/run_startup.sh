@@ -37,7 +37,7 @@ for ((i = 0; i < runs; ++i)); do
     printf 'quit\n' >"$d/autoexec.txt"
     : >"$d/input.txt"
     (cd "$d" && env $(env_for "$d") DRUSK_VIDEO=null \
-        strace -f -qq -ttt -e trace=openat,exit,exit_group -o "$d/trace" "$game/torvash" >/dev/null 2>&1)
+        strace -f -qq --seccomp-bpf -ttt -e trace=openat,exit,exit_group -o "$d/trace" "$game/torvash" >/dev/null 2>&1)
     # The loader is the thread that opens sfx.paq first; its exit ends the sound loading.
     awk '
         NR == 1 { t0 = $2 }
@@ -64,7 +64,7 @@ cpu_run() {
     awk '{ print $1 + $2 }' "$d/cpu"
 }
 
-if [ "${DISPLAY_GL:-0}" = 1 ]; then short=4000 long=6000; else short=8000 long=28000; fi
+if [ "${DISPLAY_GL:-0}" = 1 ]; then short=4000 long=6000; else short=8000 long=48000; fi
 echo "main menu CPU per frame (frames $short to $long), $runs runs:"
 for ((i = 0; i < runs; ++i)); do
     a=$(cpu_run "$(folder)" $short)

@@ -42,7 +42,7 @@ void Work() {
         size_t i = s_next.fetch_add(1);
         if (i >= s_jobs.size()) return;
         Job& j = s_jobs[i];
-        j.ok = SND_DecodeOggSample(&j.object, j.buffer, j.size);
+        j.ok = SND_DecodeOggSample(&j.object, j.buffer, j.size) && SND_CreateSampleBuffers(&j.object);
         j.buffer = nullptr; // the decoder freed it
         std::lock_guard<std::mutex> lock(s_doneLock);
         j.done = true;
@@ -85,11 +85,8 @@ bool SND_TakePredecoded(const char* path, SoundObject* object, bool* ok) {
             s_doneSignal.wait(lock, [&] { return j.done; });
         }
         j.taken = true;
-        object->format = j.object.format;
-        object->pcm = j.object.pcm;
-        object->pcmBytes = j.object.pcmBytes;
-        j.object.pcm = nullptr;
-        j.object.pcmBytes = 0;
+        *object = j.object;
+        j.object = SoundObject{};
         *ok = j.ok;
         return true;
     }
@@ -103,7 +100,7 @@ void SND_EndPredecode() {
     s_workers.clear();
     for (Job& j : s_jobs) {
         std::free(j.buffer);
-        std::free(j.object.pcm);
+        SND_FreeObject(&j.object);
     }
     s_jobs.clear();
 }

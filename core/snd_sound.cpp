@@ -147,13 +147,11 @@ void SND_SamplePath(const char* fileName, char* path, size_t size) {
 
 bool SND_LoadOggSample(SoundObject* o, const char* path) {
     bool ok = false;
-    if (!SND_TakePredecoded(path, o, &ok)) {
-        unsigned char* buffer = nullptr;
-        int size = 0;
-        if (!PAQ_ReadEntryWithRoom(path, OGG_MEM_HEADER, &buffer, &size)) return false;
-        ok = SND_DecodeOggSample(o, buffer, size);
-    }
-    return ok && SND_CreateSampleBuffers(o);
+    if (SND_TakePredecoded(path, o, &ok)) return ok;
+    unsigned char* buffer = nullptr;
+    int size = 0;
+    if (!PAQ_ReadEntryWithRoom(path, OGG_MEM_HEADER, &buffer, &size)) return false;
+    return SND_DecodeOggSample(o, buffer, size) && SND_CreateSampleBuffers(o);
 }
 
 bool SND_DecodeOggSample(SoundObject* o, unsigned char* buffer, int size) {
