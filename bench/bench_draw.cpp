@@ -161,7 +161,9 @@ void BM_SceneEngineGl(benchmark::State& state) {
         state.SkipWithError("front buffer not read");
     } else {
         uint32_t px = front[size_t(ProbeY()) * w + ProbeX()] & 0xFFFFFFu;
-        std::printf("engine: pixel (%d, %d) = %06X\n", ProbeX(), ProbeY(), unsigned(px));
+        static bool shown = false; // once, though the benchmark runs the scene several times
+        if (!shown) std::printf("engine: pixel (%d, %d) = %06X\n", ProbeX(), ProbeY(), unsigned(px));
+        shown = true;
         if (px == 0) state.SkipWithError("the engine drew nothing");
     }
     plat::GfxReleaseTexture(tex);
@@ -234,7 +236,9 @@ void BM_SceneSdlGeometry(benchmark::State& state) {
         state.SkipWithError("pixel not read");
     } else {
         px &= 0xFFFFFFu;
-        std::printf("SDL:    pixel (%d, %d) = %06X\n", ProbeX(), ProbeY(), unsigned(px));
+        static bool shown = false;
+        if (!shown) std::printf("SDL:    pixel (%d, %d) = %06X\n", ProbeX(), ProbeY(), unsigned(px));
+        shown = true;
         if (px == 0) state.SkipWithError("SDL drew nothing");
     }
     SDL_RenderPresent(r);
