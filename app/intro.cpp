@@ -264,6 +264,9 @@ bool GAME_IntroFrame() {
         GFX_LoadTextureAs("splashOstrel", "load\\splashostrel.jpg");
         GAME_InitData();
         g_soundLoader = std::thread(SoundLoaderThread);
+        // On the fixed step the frames must not depend on how fast the
+        // machine loads: the loading screen waits for the sound.
+        if (plat::GetHooks().fixedStepMs > 0) GAME_WaitForWorkers();
         if (g_intro.T > 0.5f) g_intro.T = 0.5f;
         g_intro.loaderDone = false;
         g_intro.dataReady = true;

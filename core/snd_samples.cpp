@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/settings.h"
 #include "core/snd_paq.h"
+#include "core/snd_predecode.h"
 #include "core/snd_sound.h"
 #include "formats/asset_names.h"
 #include "platform/plat_audio.h"
@@ -99,8 +100,11 @@ void SFX_LoadSamples() {
     // the run's log (which the console shows) is the same in every run.
     const bool fixedClock = plat::GetHooks().fixedStepMs > 0;
     const uint32_t start = fixedClock ? 0 : plat::TimeMs();
+    // Decoded on every core ahead of the loads, which stay in order.
+    SND_PredecodeSamples(formats::kBuiltinSamples, formats::kBuiltinSampleCount);
     for (size_t i = 0; i < formats::kBuiltinSampleCount; ++i)
         *kSampleIds[i] = SFX_LoadSample(formats::kBuiltinSamples[i]);
+    SND_EndPredecode();
     sfx_perkHit = sfx_trooper_inPain_01;
     int count = 0;
     while (count < SOUND_SAMPLE_SLOTS && SFX_SampleIsLoaded(count))

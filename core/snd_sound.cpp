@@ -15,6 +15,7 @@
 #include "core/rand.h"
 #include "core/settings.h"
 #include "core/snd_paq.h"
+#include "core/snd_predecode.h"
 #include "platform/plat_window.h"
 
 using namespace plat;
@@ -117,10 +118,7 @@ int SFX_LoadSample(const char* fileName) {
     }
     if (std::strstr(fileName, ".ogg")) {
         char path[128];
-        if (soundArchiveSet)
-            std::snprintf(path, sizeof path, "%s", fileName);
-        else
-            std::snprintf(path, sizeof path, "sfx\\%s", fileName);
+        SND_SamplePath(fileName, path, sizeof path);
         if (!SND_LoadOggSample(o, path)) {
             SND_FreeObject(o);
             CON_Printf(g_console, "...loading ogg sample '%s' failed\n", fileName);
@@ -141,10 +139,23 @@ bool SFX_SampleIsLoaded(int id) {
     return id >= 0 && id < SOUND_SAMPLE_SLOTS && s_sampleReady[id].load(std::memory_order_acquire);
 }
 
+void SND_SamplePath(const char* fileName, char* path, size_t size) {
+    if (soundArchiveSet)
+        std::snprintf(path, size, "%s", fileName);
+    else
+        std::snprintf(path, size, "sfx\\%s", fileName);
+}
+
 bool SND_LoadOggSample(SoundObject* o, const char* path) {
+    bool ok = false;
+    if (SND_TakePredecoded(path, o, &ok)) return ok;
     unsigned char* buffer = nullptr;
     int size = 0;
     if (!PAQ_ReadEntryWithRoom(path, OGG_MEM_HEADER, &buffer, &size)) return false;
+    return SND_DecodeOggSample(o, buffer, size) && SND_CreateSampleBuffers(o);
+}
+
+bool SND_DecodeOggSample(SoundObject* o, unsigned char* buffer, int size) {
     OggMemStream stream{};
     // Decoded once: the memory file ends at its last byte instead of starting
     // over, so a header that claims more than the stream holds cannot make
@@ -202,7 +213,7 @@ bool SND_LoadOggSample(SoundObject* o, const char* path) {
         if (auto* fitted = static_cast<unsigned char*>(std::realloc(pcm, done))) pcm = fitted;
     o->pcm = pcm;
     o->pcmBytes = uint32_t(done);
-    return SND_CreateSampleBuffers(o);
+    return true;
 }
 
 bool SND_LoadWavSample(SoundObject* o, const char* name) {

@@ -7,6 +7,7 @@
 // are touched by the main thread only after musicLoaded is published.
 #pragma once
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 #include "core/snd_ogg.h"
@@ -55,6 +56,12 @@ bool SND_InitDirectSound(void* window, int level, int channels, int rate, int bi
 void SND_ReleaseDirectSound();
 
 bool SND_LoadOggSample(SoundObject* object, const char* path);
+// Decodes a whole Ogg entry (read with OGG_MEM_HEADER bytes of room in
+// front; the buffer is freed) into the object's format and PCM. Touches
+// nothing shared, so several run at once.
+bool SND_DecodeOggSample(SoundObject* object, unsigned char* buffer, int size);
+// Where a sample file is read: in the sound archive, or in the sfx folder.
+void SND_SamplePath(const char* fileName, char* path, size_t size);
 bool SND_LoadWavSample(SoundObject* object, const char* name);
 bool SND_ParseWav(SoundObject* object, const unsigned char* data, int size);
 bool SND_CreateSampleBuffers(SoundObject* object);

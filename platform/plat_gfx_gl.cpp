@@ -12,6 +12,15 @@
 // - no vsync; the gamma ramp is applied at present, and the front-buffer
 //   read gives the last presented frame before gamma.
 // A GL context is not lost, so the device never reports loss.
+//
+// Speed, on software rasterisers above all: each common stage set-up gets
+// its own program, built from the general shader with the set-up as
+// constants, so the compiler drops every branch not taken; vertices stream
+// through one buffer, appended to without a wait and orphaned when full;
+// the vertex array stays bound; present skips the gamma lookups while the
+// ramp is the identity, and the presented frame is kept for the front read
+// by trading the back and front images when the next frame starts with a
+// clear (copied as before when it does not).
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -20,7 +29,9 @@
 #include "plat_gfx_backend.h"
 #include "plat_window.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace plat {
 
@@ -42,18 +53,22 @@ void main() {
 }
 )";
 
-const char* kDrawFS = R"(#version 330 core
+// The stage set-up: uniforms in the general program, constants (given in
+// front of this text) in a program made for one set-up.
+const char* kDrawFS = R"(
 in vec4 vColor;
 in vec2 vUV;
 out vec4 fragColor;
 uniform sampler2D uTex0;
 uniform sampler2D uTex1;
+#ifndef FIXED_SETUP
 uniform bool uHasTex0;
 uniform bool uHasTex1;
 uniform ivec3 uColorOp[2]; // op, arg1, arg2
 uniform ivec3 uAlphaOp[2];
-uniform vec4 uFactor;
 uniform bool uAlphaTest;
+#endif
+uniform vec4 uFactor;
 uniform float uAlphaRef;
 
 const int OP_DISABLE = 1;
@@ -101,11 +116,13 @@ void main() {
 }
 )";
 
-// A full-window triangle showing the front image flipped, through the gamma ramp.
+// A full-window rectangle (a strip of two triangles, which software
+// rasterisers copy fastest) showing the front image flipped, through the
+// gamma ramp.
 const char* kPresentVS = R"(#version 330 core
 out vec2 vUV;
 void main() {
-    vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+    vec2 p = vec2(float((gl_VertexID & 1) * 2 - 1), float(gl_VertexID & 2) - 1.0);
     gl_Position = vec4(p, 0.0, 1.0);
     vUV = vec2(p.x * 0.5 + 0.5, 0.5 - p.y * 0.5);
 }
@@ -134,9 +151,51 @@ void LetterboxViewport(int drawableW, int drawableH, int pictureW, int pictureH)
     glViewport(r.x, drawableH - r.y - r.h, r.w, r.h); // GL counts rows from the bottom
 }
 
-GLuint Compile(GLenum type, const char* src) {
+// The same while the ramp is the identity.
+const char* kPresentPlainFS = R"(#version 330 core
+in vec2 vUV;
+out vec4 fragColor;
+uniform sampler2D uImage;
+void main() {
+    fragColor = vec4(texture(uImage, vUV).rgb, 1.0);
+}
+)";
+
+// The stage states a draw program depends on. Stages past the first
+// disabled one, and the texture of a disabled stage, do not count.
+struct StageSetup {
+    int32_t colorOp[2][3] = {};
+    int32_t alphaOp[2][3] = {};
+    bool hasTex[2] = {};
+    bool alphaTest = false;
+
+    bool operator==(const StageSetup& o) const {
+        return std::memcmp(colorOp, o.colorOp, sizeof(colorOp)) == 0 &&
+               std::memcmp(alphaOp, o.alphaOp, sizeof(alphaOp)) == 0 && hasTex[0] == o.hasTex[0] &&
+               hasTex[1] == o.hasTex[1] && alphaTest == o.alphaTest;
+    }
+};
+
+// The text fixing one set-up in the draw shader.
+std::string SetupConstants(const StageSetup& k) {
+    char buf[512];
+    std::snprintf(buf, sizeof(buf),
+                  "#version 330 core\n#define FIXED_SETUP 1\n"
+                  "const bool uHasTex0 = %s;\nconst bool uHasTex1 = %s;\n"
+                  "const ivec3 uColorOp[2] = ivec3[2](ivec3(%d, %d, %d), ivec3(%d, %d, %d));\n"
+                  "const ivec3 uAlphaOp[2] = ivec3[2](ivec3(%d, %d, %d), ivec3(%d, %d, %d));\n"
+                  "const bool uAlphaTest = %s;\n",
+                  k.hasTex[0] ? "true" : "false", k.hasTex[1] ? "true" : "false", k.colorOp[0][0],
+                  k.colorOp[0][1], k.colorOp[0][2], k.colorOp[1][0], k.colorOp[1][1], k.colorOp[1][2],
+                  k.alphaOp[0][0], k.alphaOp[0][1], k.alphaOp[0][2], k.alphaOp[1][0], k.alphaOp[1][1],
+                  k.alphaOp[1][2], k.alphaTest ? "true" : "false");
+    return buf;
+}
+
+GLuint Compile(GLenum type, const char* src, const char* prefix = "") {
     GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
+    const char* parts[2] = {prefix, src};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -150,9 +209,9 @@ GLuint Compile(GLenum type, const char* src) {
     return s;
 }
 
-GLuint Link(const char* vs, const char* fs) {
+GLuint Link(const char* vs, const char* fs, const char* fsPrefix = "") {
     GLuint v = Compile(GL_VERTEX_SHADER, vs);
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fs);
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, fsPrefix);
     GLuint p = 0;
     if (v && f) {
         p = glCreateProgram();
@@ -208,6 +267,14 @@ bool HasAlpha(int format) {
     return !(format == FMT_X8R8G8B8 || format == FMT_R8G8B8 || format == FMT_R5G6B5 ||
              format == FMT_X1R5G5B5);
 }
+
+struct DrawProgram {
+    StageSetup setup;
+    GLuint program = 0;
+    GLint uTargetSize = -1, uFactor = -1, uAlphaRef = -1;
+    // The general program's set-up.
+    GLint uHasTex0 = -1, uHasTex1 = -1, uColorOp = -1, uAlphaOp = -1, uAlphaTest = -1;
+};
 
 // A colour image with its framebuffer: the back buffer, the front copy and
 // every render texture.
@@ -319,9 +386,11 @@ class GlGfx : public GfxBackend {
             if (vbo_) glDeleteBuffers(1, &vbo_);
             if (ibo_) glDeleteBuffers(1, &ibo_);
             if (vao_) glDeleteVertexArrays(1, &vao_);
-            if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
-            if (drawProgram_) glDeleteProgram(drawProgram_);
+            if (general_.program) glDeleteProgram(general_.program);
+            for (int i = 0; i < fixedCount_; ++i)
+                if (fixed_[i].program) glDeleteProgram(fixed_[i].program);
             if (presentProgram_) glDeleteProgram(presentProgram_);
+            if (presentPlainProgram_) glDeleteProgram(presentPlainProgram_);
         }
         SDL_GL_MakeCurrent(nullptr, nullptr);
         SDL_GL_DeleteContext(ctx_);
@@ -329,8 +398,14 @@ class GlGfx : public GfxBackend {
         window_ = nullptr;
         backTex_ = backFbo_ = frontTex_ = frontFbo_ = gammaTex_ = 0;
         samplers_[0] = samplers_[1] = 0;
-        vbo_ = ibo_ = vao_ = emptyVao_ = drawProgram_ = presentProgram_ = 0;
+        vbo_ = ibo_ = vao_ = presentProgram_ = presentPlainProgram_ = 0;
+        general_ = DrawProgram();
+        for (DrawProgram& d : fixed_)
+            d = DrawProgram();
+        fixedCount_ = 0;
         indexQuads_ = 0;
+        streamBytes_ = streamOffset_ = 0;
+        presentedInBack_ = false;
     }
 
     GfxDeviceState TestDevice() override { return GFX_DEVICE_OK; }
@@ -342,6 +417,7 @@ class GlGfx : public GfxBackend {
         FreeTarget(&frontTex_, &frontFbo_);
         width_ = p.width;
         height_ = p.height;
+        presentedInBack_ = false;
         return MakeTarget(&backTex_, &backFbo_, width_, height_) &&
                MakeTarget(&frontTex_, &frontFbo_, width_, height_);
     }
@@ -405,6 +481,7 @@ class GlGfx : public GfxBackend {
 
     bool Clear(uint32_t argb) override {
         if (!Current()) return false;
+        if (!GfxShared().target) StartBackFrame(true);
         BindTarget();
         glDisable(GL_SCISSOR_TEST);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -416,12 +493,12 @@ class GlGfx : public GfxBackend {
 
     bool Draw(GfxPrimitive prim, const ScreenVertex* v, int count) override {
         if (!Current()) return false;
+        const GfxSharedState& st = GfxShared();
+        if (!st.target) StartBackFrame(false);
         int w = 0, h = 0;
         BindTarget(&w, &h);
-        const GfxSharedState& st = GfxShared();
 
-        glUseProgram(drawProgram_);
-        glUniform2f(uTargetSize_, static_cast<float>(w), static_cast<float>(h));
+        StageSetup setup;
         for (int s = 0; s < 2; ++s) {
             GfxTexture* t = st.textures[s];
             bool has = t && t->glTexture;
@@ -432,25 +509,30 @@ class GlGfx : public GfxBackend {
             glSamplerParameteri(samplers_[s], GL_TEXTURE_MAG_FILTER,
                                 Filter(st.stageStates[s][TSS_MAGFILTER]));
             glBindSampler(s, samplers_[s]);
-            glUniform1i(s == 0 ? uHasTex0_ : uHasTex1_, has ? 1 : 0);
+            setup.hasTex[s] = has;
         }
-        GLint colorOps[6], alphaOps[6];
         for (int s = 0; s < 2; ++s) {
-            colorOps[s * 3] = static_cast<GLint>(st.stageStates[s][TSS_COLOROP]);
-            colorOps[s * 3 + 1] = static_cast<GLint>(st.stageStates[s][TSS_COLORARG1]);
-            colorOps[s * 3 + 2] = static_cast<GLint>(st.stageStates[s][TSS_COLORARG2]);
-            alphaOps[s * 3] = static_cast<GLint>(st.stageStates[s][TSS_ALPHAOP]);
-            alphaOps[s * 3 + 1] = static_cast<GLint>(st.stageStates[s][TSS_ALPHAARG1]);
-            alphaOps[s * 3 + 2] = static_cast<GLint>(st.stageStates[s][TSS_ALPHAARG2]);
+            for (int k = 0; k < 3; ++k) {
+                setup.colorOp[s][k] = static_cast<int32_t>(st.stageStates[s][TSS_COLOROP + k]);
+                setup.alphaOp[s][k] = static_cast<int32_t>(st.stageStates[s][TSS_ALPHAOP + k]);
+            }
         }
-        glUniform3iv(uColorOp_, 2, colorOps);
-        glUniform3iv(uAlphaOp_, 2, alphaOps);
+        setup.alphaTest = st.renderStates[RS_ALPHATEST] != 0;
+        DrawProgram& dp = ProgramFor(setup);
+        glUseProgram(dp.program);
+        glUniform2f(dp.uTargetSize, static_cast<float>(w), static_cast<float>(h));
+        if (&dp == &general_) {
+            glUniform1i(dp.uHasTex0, setup.hasTex[0] ? 1 : 0);
+            glUniform1i(dp.uHasTex1, setup.hasTex[1] ? 1 : 0);
+            glUniform3iv(dp.uColorOp, 2, &setup.colorOp[0][0]);
+            glUniform3iv(dp.uAlphaOp, 2, &setup.alphaOp[0][0]);
+            glUniform1i(dp.uAlphaTest, setup.alphaTest ? 1 : 0);
+        }
         uint32_t f = st.renderStates[RS_TEXTUREFACTOR];
-        glUniform4f(uFactor_, ((f >> 16) & 0xFF) / 255.0f, ((f >> 8) & 0xFF) / 255.0f, (f & 0xFF) / 255.0f,
+        glUniform4f(dp.uFactor, ((f >> 16) & 0xFF) / 255.0f, ((f >> 8) & 0xFF) / 255.0f, (f & 0xFF) / 255.0f,
                     ((f >> 24) & 0xFF) / 255.0f);
-        glUniform1i(uAlphaTest_, st.renderStates[RS_ALPHATEST] ? 1 : 0);
         // Half a step below the reference, so a byte equal to it passes.
-        glUniform1f(uAlphaRef_, (static_cast<float>(st.renderStates[RS_ALPHAREF] & 0xFF) - 0.5f) / 255.0f);
+        glUniform1f(dp.uAlphaRef, (static_cast<float>(st.renderStates[RS_ALPHAREF] & 0xFF) - 0.5f) / 255.0f);
 
         if (st.renderStates[RS_ALPHABLEND]) {
             glEnable(GL_BLEND);
@@ -464,27 +546,24 @@ class GlGfx : public GfxBackend {
         glDisable(GL_SCISSOR_TEST);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
-        glBindVertexArray(vao_);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count) * sizeof(ScreenVertex), v,
-                     GL_STREAM_DRAW);
+        GLint first = StreamVertices(v, count);
+        if (first < 0) return false;
         switch (prim) {
         case PRIM_QUADLIST: {
             int quads = count / 4;
             if (quads > 0) {
                 EnsureQuadIndices(quads);
-                glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT, nullptr);
+                glDrawElementsBaseVertex(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT, nullptr, first);
             }
             break;
         }
         case PRIM_TRIANGLEFAN:
-            if (count >= 3) glDrawArrays(GL_TRIANGLE_FAN, 0, count);
+            if (count >= 3) glDrawArrays(GL_TRIANGLE_FAN, first, count);
             break;
         case PRIM_TRIANGLESTRIP:
-            if (count >= 3) glDrawArrays(GL_TRIANGLE_STRIP, 0, count);
+            if (count >= 3) glDrawArrays(GL_TRIANGLE_STRIP, first, count);
             break;
         }
-        glBindVertexArray(0);
         return glGetError() == GL_NO_ERROR;
     }
 
@@ -492,17 +571,18 @@ class GlGfx : public GfxBackend {
 
     bool Present() override {
         if (!Current()) return false;
-        // Keep the frame as presented (before gamma) for the front-buffer read.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, backFbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frontFbo_);
-        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-
         const GfxSharedState& st = GfxShared();
         if (std::memcmp(gammaUploaded_, st.gamma, sizeof(gammaUploaded_)) != 0) {
             uint16_t rgb[256 * 3];
-            for (int i = 0; i < 256; ++i)
-                for (int c = 0; c < 3; ++c)
+            gammaIdentity_ = true;
+            for (int i = 0; i < 256; ++i) {
+                for (int c = 0; c < 3; ++c) {
                     rgb[i * 3 + c] = st.gamma[c][i];
+                    // What the lookup writes to an 8-bit channel: the entry, rounded.
+                    if ((uint32_t(st.gamma[c][i]) * 255u + 32767u) / 65535u != uint32_t(i))
+                        gammaIdentity_ = false;
+                }
+            }
             glBindTexture(GL_TEXTURE_2D, gammaTex_);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 256, 1, GL_RGB, GL_UNSIGNED_SHORT, rgb);
@@ -516,24 +596,24 @@ class GlGfx : public GfxBackend {
         glDisable(GL_BLEND);
         glDisable(GL_SCISSOR_TEST);
         LetterboxViewport(dw, dh, width_, height_);
-        glUseProgram(presentProgram_);
+        glUseProgram(gammaIdentity_ ? presentPlainProgram_ : presentProgram_);
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, frontTex_);
+        glBindTexture(GL_TEXTURE_2D, backTex_);
         glBindSampler(0, 0);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, gammaTex_);
         glBindSampler(1, 0);
-        glBindVertexArray(emptyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glBindVertexArray(0);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         SDL_GL_SwapWindow(window_);
+        // The frame stays in the back image until the next one starts.
+        presentedInBack_ = true;
         return glGetError() == GL_NO_ERROR;
     }
 
     bool ReadFrontBuffer(std::vector<uint32_t>& argb, int* width, int* height) override {
         if (!Current()) return false;
         argb.assign(static_cast<size_t>(width_) * height_, 0u);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, frontFbo_);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, presentedInBack_ ? backFbo_ : frontFbo_);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
         glPixelStorei(GL_PACK_ROW_LENGTH, 0);
         glReadPixels(0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb.data());
@@ -560,8 +640,94 @@ class GlGfx : public GfxBackend {
         if (h) *h = th;
     }
 
+    // The first write to the back buffer after a present: the presented
+    // frame moves to the front image, traded for free when the write covers
+    // the whole back buffer anyway, copied when it keeps what is there.
+    void StartBackFrame(bool overwritesAll) {
+        if (!presentedInBack_) return;
+        presentedInBack_ = false;
+        if (overwritesAll) {
+            std::swap(backTex_, frontTex_);
+            std::swap(backFbo_, frontFbo_);
+            return;
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, backFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frontFbo_);
+        glDisable(GL_SCISSOR_TEST);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+
+    // Appends the vertices to the stream buffer without waiting for draws
+    // that still read it; a full buffer is orphaned and started again.
+    // Returns the index of the first vertex, or -1.
+    GLint StreamVertices(const ScreenVertex* v, int count) {
+        const GLsizeiptr bytes = static_cast<GLsizeiptr>(count) * sizeof(ScreenVertex);
+        if (bytes > streamBytes_) {
+            streamBytes_ = bytes > kStreamBytes ? bytes : kStreamBytes;
+            glBufferData(GL_ARRAY_BUFFER, streamBytes_, nullptr, GL_STREAM_DRAW);
+            streamOffset_ = 0;
+        } else if (streamOffset_ + bytes > streamBytes_) {
+            glBufferData(GL_ARRAY_BUFFER, streamBytes_, nullptr, GL_STREAM_DRAW);
+            streamOffset_ = 0;
+        }
+        void* dst =
+            glMapBufferRange(GL_ARRAY_BUFFER, streamOffset_, bytes,
+                             GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+        if (dst) {
+            std::memcpy(dst, v, static_cast<size_t>(bytes));
+            if (!glUnmapBuffer(GL_ARRAY_BUFFER)) return -1;
+        } else {
+            glBufferSubData(GL_ARRAY_BUFFER, streamOffset_, bytes, v);
+        }
+        GLint first = static_cast<GLint>(streamOffset_ / static_cast<GLintptr>(sizeof(ScreenVertex)));
+        streamOffset_ += bytes;
+        return first;
+    }
+
+    // The program for a stage set-up: one made for it when there is room
+    // (and it builds), else the general one.
+    DrawProgram& ProgramFor(StageSetup k) {
+        for (int s = 0; s < 2; ++s) {
+            if (k.colorOp[s][0] == TOP_DISABLE) {
+                // This stage and those after it are skipped whole.
+                for (int r = s; r < 2; ++r) {
+                    k.colorOp[r][1] = k.colorOp[r][2] = 0;
+                    k.alphaOp[r][0] = k.alphaOp[r][1] = k.alphaOp[r][2] = 0;
+                    k.hasTex[r] = false;
+                    if (r > s) k.colorOp[r][0] = 0;
+                }
+                break;
+            }
+            if (k.alphaOp[s][0] == TOP_DISABLE) k.alphaOp[s][1] = k.alphaOp[s][2] = 0;
+        }
+        for (int i = 0; i < fixedCount_; ++i)
+            if (fixed_[i].setup == k) return fixed_[i].program ? fixed_[i] : general_;
+        if (fixedCount_ == kFixedPrograms) return general_;
+        DrawProgram& d = fixed_[fixedCount_++];
+        d.setup = k;
+        std::string constants = SetupConstants(k);
+        d.program = Link(kDrawVS, kDrawFS, constants.c_str());
+        if (!d.program) return general_;
+        Locate(&d);
+        return d;
+    }
+
+    static void Locate(DrawProgram* d) {
+        GLuint p = d->program;
+        glUseProgram(p);
+        glUniform1i(glGetUniformLocation(p, "uTex0"), 0);
+        glUniform1i(glGetUniformLocation(p, "uTex1"), 1);
+        d->uTargetSize = glGetUniformLocation(p, "uTargetSize");
+        d->uHasTex0 = glGetUniformLocation(p, "uHasTex0");
+        d->uHasTex1 = glGetUniformLocation(p, "uHasTex1");
+        d->uColorOp = glGetUniformLocation(p, "uColorOp");
+        d->uAlphaOp = glGetUniformLocation(p, "uAlphaOp");
+        d->uFactor = glGetUniformLocation(p, "uFactor");
+        d->uAlphaTest = glGetUniformLocation(p, "uAlphaTest");
+        d->uAlphaRef = glGetUniformLocation(p, "uAlphaRef");
+    }
+
     void EnsureQuadIndices(int quads) {
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_); // part of the VAO
         if (quads <= indexQuads_) return;
         int n = quads < 64 ? 64 : quads;
         std::vector<uint32_t> idx(static_cast<size_t>(n) * 6);
@@ -576,31 +742,29 @@ class GlGfx : public GfxBackend {
     }
 
     bool Build(const GfxPresentParams& p) {
-        drawProgram_ = Link(kDrawVS, kDrawFS);
+        general_.program = Link(kDrawVS, kDrawFS, "#version 330 core\n");
         presentProgram_ = Link(kPresentVS, kPresentFS);
-        if (!drawProgram_ || !presentProgram_) return false;
-        glUseProgram(drawProgram_);
-        glUniform1i(glGetUniformLocation(drawProgram_, "uTex0"), 0);
-        glUniform1i(glGetUniformLocation(drawProgram_, "uTex1"), 1);
-        uTargetSize_ = glGetUniformLocation(drawProgram_, "uTargetSize");
-        uHasTex0_ = glGetUniformLocation(drawProgram_, "uHasTex0");
-        uHasTex1_ = glGetUniformLocation(drawProgram_, "uHasTex1");
-        uColorOp_ = glGetUniformLocation(drawProgram_, "uColorOp");
-        uAlphaOp_ = glGetUniformLocation(drawProgram_, "uAlphaOp");
-        uFactor_ = glGetUniformLocation(drawProgram_, "uFactor");
-        uAlphaTest_ = glGetUniformLocation(drawProgram_, "uAlphaTest");
-        uAlphaRef_ = glGetUniformLocation(drawProgram_, "uAlphaRef");
+        presentPlainProgram_ = Link(kPresentVS, kPresentPlainFS);
+        if (!general_.program || !presentProgram_ || !presentPlainProgram_) return false;
+        Locate(&general_);
         glUseProgram(presentProgram_);
         glUniform1i(glGetUniformLocation(presentProgram_, "uImage"), 0);
         glUniform1i(glGetUniformLocation(presentProgram_, "uGamma"), 1);
+        glUseProgram(presentPlainProgram_);
+        glUniform1i(glGetUniformLocation(presentPlainProgram_, "uImage"), 0);
         glUseProgram(0);
 
+        // One vertex array, bound for good: the draws and the present
+        // (which reads no attributes) share it, with the stream buffer and
+        // the quad indices.
         glGenVertexArrays(1, &vao_);
-        glGenVertexArrays(1, &emptyVao_);
         glGenBuffers(1, &vbo_);
         glGenBuffers(1, &ibo_);
         glBindVertexArray(vao_);
         glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        streamBytes_ = kStreamBytes;
+        streamOffset_ = 0;
+        glBufferData(GL_ARRAY_BUFFER, streamBytes_, nullptr, GL_STREAM_DRAW);
         const GLsizei stride = sizeof(ScreenVertex);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
@@ -610,8 +774,8 @@ class GlGfx : public GfxBackend {
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(offsetof(ScreenVertex, u)));
-        EnsureQuadIndices(64);
-        glBindVertexArray(0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+        EnsureQuadIndices(kStreamBytes / sizeof(ScreenVertex) / 4);
 
         glGenSamplers(2, samplers_);
         for (GLuint s : samplers_) {
@@ -626,9 +790,11 @@ class GlGfx : public GfxBackend {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB16, 256, 1, 0, GL_RGB, GL_UNSIGNED_SHORT, nullptr);
         std::memset(gammaUploaded_, 0xFF, sizeof(gammaUploaded_)); // force the first upload
+        gammaIdentity_ = false;
 
         width_ = p.width;
         height_ = p.height;
+        presentedInBack_ = false;
         if (!MakeTarget(&backTex_, &backFbo_, width_, height_) ||
             !MakeTarget(&frontTex_, &frontFbo_, width_, height_))
             return false;
@@ -640,11 +806,18 @@ class GlGfx : public GfxBackend {
     SDL_Window* window_ = nullptr;
     SDL_GLContext ctx_ = nullptr;
     int width_ = 0, height_ = 0;
-    GLuint drawProgram_ = 0, presentProgram_ = 0;
-    GLint uTargetSize_ = -1, uHasTex0_ = -1, uHasTex1_ = -1, uColorOp_ = -1, uAlphaOp_ = -1, uFactor_ = -1;
-    GLint uAlphaTest_ = -1, uAlphaRef_ = -1;
-    GLuint vao_ = 0, emptyVao_ = 0, vbo_ = 0, ibo_ = 0;
+    static constexpr int kFixedPrograms = 24;
+    static constexpr GLsizeiptr kStreamBytes = 4 << 20;
+    DrawProgram general_;
+    DrawProgram fixed_[kFixedPrograms];
+    int fixedCount_ = 0;
+    GLuint presentProgram_ = 0, presentPlainProgram_ = 0;
+    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     int indexQuads_ = 0;
+    GLsizeiptr streamBytes_ = 0;
+    GLintptr streamOffset_ = 0;
+    bool presentedInBack_ = false; // the last presented frame is still the back image
+    bool gammaIdentity_ = false;
     GLuint samplers_[2] = {0, 0};
     GLuint backTex_ = 0, backFbo_ = 0, frontTex_ = 0, frontFbo_ = 0;
     GLuint gammaTex_ = 0;

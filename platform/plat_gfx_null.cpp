@@ -1,6 +1,9 @@
 // The null graphics backend: no window, no pixels drawn by primitives, but
 // textures, clears, render targets and presents are kept in memory so tests
-// can read them back. DRUSK_DEVICE_FAULTS makes parts of it fail on purpose:
+// can read them back. Since nothing draws into it, the back buffer is always
+// one colour, its last clear's: clears and presents keep just that colour
+// (headless runs pay no pixel work a frame), and the front-buffer read makes
+// the image. DRUSK_DEVICE_FAULTS makes parts of it fail on purpose:
 //   nogfx        no graphics system (probe fails)
 //   nomode       the desktop mode cannot be read
 //   nodevice     device creation fails
@@ -30,7 +33,8 @@ namespace plat {
 namespace {
 
 struct Faults {
-    bool noGfx = false, noMode = false, noDevice = false, no32 = false, noWindowed = false, noAdapter = false, noTexFmt = false, noTex = false;
+    bool noGfx = false, noMode = false, noDevice = false, no32 = false, noWindowed = false, noAdapter = false,
+         noTexFmt = false, noTex = false;
     int renderTargetFailures = 0;
     std::set<int> rejectFormats;
     int loseAt = 0;
@@ -114,10 +118,7 @@ class NullGfx : public GfxBackend {
         lostState_ = 0;
         return true;
     }
-    void ReleaseDevice() override {
-        back_.clear();
-        front_.clear();
-    }
+    void ReleaseDevice() override {}
     GfxDeviceState TestDevice() override {
         ++tests_;
         if (lostState_ == 0 && faults_.loseAt > 0 && tests_ == faults_.loseAt) {
@@ -169,8 +170,7 @@ class NullGfx : public GfxBackend {
             for (auto& px : t->pixels)
                 px = argb | 0xFF000000u;
         } else {
-            for (auto& px : back_)
-                px = argb | 0xFF000000u; // display formats have no alpha
+            back_ = argb | 0xFF000000u; // display formats have no alpha
         }
         return true;
     }
@@ -184,7 +184,7 @@ class NullGfx : public GfxBackend {
         return true;
     }
     bool ReadFrontBuffer(std::vector<uint32_t>& argb, int* width, int* height) override {
-        argb = front_;
+        argb.assign(static_cast<size_t>(width_) * height_, front_);
         if (width) *width = width_;
         if (height) *height = height_;
         return true;
@@ -194,8 +194,7 @@ class NullGfx : public GfxBackend {
     void Allocate(const GfxPresentParams& p) {
         width_ = p.width;
         height_ = p.height;
-        back_.assign(static_cast<size_t>(width_) * height_, 0xFF000000u);
-        front_ = back_;
+        back_ = front_ = 0xFF000000u;
     }
 
     Faults faults_;
@@ -203,7 +202,7 @@ class NullGfx : public GfxBackend {
     int lostState_ = 0;
     int locks_ = 0;
     int width_ = 0, height_ = 0;
-    std::vector<uint32_t> back_, front_;
+    uint32_t back_ = 0xFF000000u, front_ = 0xFF000000u; // ARGB of every pixel
 };
 
 } // namespace

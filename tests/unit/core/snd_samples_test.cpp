@@ -142,4 +142,55 @@ TEST_F(SamplesTest, WorldSoundsPanByTheirScreenX) {
     EXPECT_EQ(Pan(sfx_bullet_hit_06), 0);
 }
 
+// The samples decode on several threads, but every load lands as one thread
+// would place it: each slot holds its own sample, a broken entry fails in
+// its turn and its slot goes to the next sample, and the log keeps the order.
+TEST_F(SamplesTest, ThreadedDecodingKeepsSlotsCountAndLogOrder) {
+    formats::PaqWriter w;
+    const size_t broken = 5;
+    for (size_t i = 0; i < formats::kBuiltinSampleCount; ++i) {
+        // A length of its own, so each slot shows which sample it holds.
+        auto ogg = EncodeOgg(Tone(500 + int(i) * 10, 1, 22050), 1, 22050);
+        ASSERT_FALSE(ogg.empty());
+        if (i == broken) ogg.assign(40, 'x');
+        w.Add(formats::kBuiltinSamples[i], ogg.data(), ogg.size());
+    }
+    Put("sfx.paq", w.Bytes());
+    CON_SetVar(g_console, "cv_silentloads", "0");
+    SFX_LoadSamples();
+    EXPECT_TRUE(Logged("71 samples loaded to sound library in "));
+    EXPECT_EQ(soundsLoadedCount.load(), 71);
+    std::vector<std::string> expected;
+    for (size_t i = 0; i < formats::kBuiltinSampleCount; ++i) {
+        std::string name = formats::kBuiltinSamples[i];
+        if (i == broken) {
+            expected.push_back("...loading ogg sample '" + name + "' failed");
+            continue;
+        }
+        int slot = int(i < broken ? i : i - 1);
+        expected.push_back("SFX Sample " + std::to_string(slot) + " <- '" + name + "' ok");
+        ASSERT_TRUE(SFX_SampleIsLoaded(slot)) << name;
+        // A name listed twice reads the archive's first entry of that name.
+        size_t first = 0;
+        while (name != formats::kBuiltinSamples[first])
+            ++first;
+        EXPECT_EQ(g_sampleObjects[slot].pcmBytes, uint32_t(500 + first * 10) * 2) << name;
+        for (plat::AudioBuffer* v : g_sampleObjects[slot].voices)
+            EXPECT_NE(v, nullptr) << name;
+    }
+    EXPECT_FALSE(SFX_SampleIsLoaded(71));
+    EXPECT_EQ(sfx_trooper_die_03, -1);
+    EXPECT_EQ(sfx_zombie_die_01, 5); // the slot of the broken one
+    std::vector<std::string> got;    // the log gives the newest line first
+    for (int i = 0; const char* line = CON_GetLogEntry(g_console, i); ++i) {
+        std::string l = line;
+        if (l.rfind("SFX Sample ", 0) == 0 || l.rfind("...loading ogg sample", 0) == 0) {
+            while (!l.empty() && l.back() == '\n')
+                l.pop_back();
+            got.insert(got.begin(), l);
+        }
+    }
+    EXPECT_EQ(got, expected);
+}
+
 } // namespace
