@@ -101,6 +101,8 @@ class EndScreensRenderTest : public ::testing::Test {
     // Draws one frame with `draw`, keeps the picture and reads it back.
     testsupport::BmpPixels Shot(const char* name, void (*draw)()) {
         EXPECT_TRUE(e->Clear(0.25f, 0.1875f, 0.125f, 1));
+        // The frozen world lies off screen, so only the screen's own parts show.
+        g_cameraX = g_cameraY = -8192.0f;
         draw();
         e->SetConfigVar(ECFG_PRESENT_NOW, ConfigValue{});
         const char* keep = std::getenv("TORVASH_KEEP_SHOTS");
