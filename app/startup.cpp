@@ -16,6 +16,7 @@
 #include "frontend/panels.h"
 #include "game/creature.h"
 #include "game/player.h"
+#include "game/quests.h"
 #include "platform/plat_dynlib.h"
 #include "platform/plat_gfx.h"
 #include "platform/plat_msgbox.h"
@@ -131,6 +132,7 @@ int GAME_Main() {
     GAME_InitStatusRecord();
     CREATURE_InitTables();
     PLAYER_InitArray();
+    QUEST_BuildTable();
     SCORE_Init();
     MENU_InitControlsScreen();
     VMOD_InitHost();

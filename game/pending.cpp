@@ -5,14 +5,14 @@
 #include "game/hud_data.h"
 #include "game/play_frame.h"
 #include "game/projectiles.h"
-#include "game/quests.h"
+#include "game/terrain.h"
 #include "game/typo.h"
 
 // Effect pool.
 void FX_SelectAtlasCell(int) {}
 void FX_SpawnPuffs(const float*, int) {}
 
-// Projectiles.
+// Projectile records.
 int32_t shockChainProjectile = -1;
 int32_t shockChainLinks = 0;
 
@@ -21,12 +21,16 @@ Bonus g_bonuses[MAX_BONUSES];
 float g_freezeTimer = 0.0f;
 float g_weaponPickupFlash[2];
 
-// Quest table and set-up.
-QuestRecord g_questTable[QUEST_COUNT];
-void QUEST_Setup(int, int) {}
+// Projectiles.
+void PROJECTILE_ClearAll() {}
 
 // New-game reset.
 void GAME_Reset() {}
+
+// World drawing: until it lands, the bare ground.
+void GAME_DrawWorld() {
+    TERRAIN_Draw();
+}
 
 // Typing mode.
 uint8_t g_typoLineReset = 0;

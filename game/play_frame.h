@@ -3,3 +3,6 @@
 
 // Brings every part of the simulation to the state of a fresh game.
 void GAME_Reset();
+
+// The playing field in its layer order.
+void GAME_DrawWorld();

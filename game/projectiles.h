@@ -6,3 +6,6 @@
 // many further jumps it may make.
 extern int32_t shockChainProjectile;
 extern int32_t shockChainLinks;
+
+// Every projectile, rocket, sprite effect and particle inactive.
+void PROJECTILE_ClearAll();
