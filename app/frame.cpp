@@ -12,6 +12,7 @@
 #include "core/snd_sound.h"
 #include "core/status.h"
 #include "frontend/panels.h"
+#include "frontend/quest_results.h"
 #include "frontend/states.h"
 #include "frontend/ui_elements.h"
 #include "game/perks.h"
@@ -259,6 +260,8 @@ struct StateFrame {
 constexpr StateFrame kStateFrames[] = {
     {STATE_PLAYING, &GAME_PlayFrame},
     {STATE_MOD_RUNNING, &ModStateFrame},
+    {STATE_QUEST_COMPLETE, &GAME_QuestResultsFrame},
+    {STATE_ALL_QUESTS_DONE, &GAME_AllQuestsDoneFrame},
 };
 
 StateFrameFn FrameOf(int state) {
