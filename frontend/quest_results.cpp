@@ -278,6 +278,16 @@ void PlayNext() {
     MENU_RequestState(STATE_PLAYING);
 }
 
+// "Weapon unlocked:" or "Perk unlocked:" and the name under it.
+void UnlockNote(float x, float* y, const char* label, const char* name) {
+    g_engine->SetColor(1, 1, 1, 0.7f);
+    g_engine->DrawTextSmall(x, *y + 1, label);
+    *y += 14;
+    g_engine->SetColor(1, 1, 1, 0.9f);
+    g_engine->DrawTextSmallF(x, *y, "%s", name);
+    *y += 16;
+}
+
 void Buttons(float X0, float Y0) {
     ResultsState& r = s_results;
     const float alpha = FadeIn();
@@ -291,23 +301,11 @@ void Buttons(float X0, float Y0) {
     float card[2] = {X, Y + 16};
     MENU_ScoreCard(card, &g_currentScore, alpha, r.place + 1);
     Y += 84;
-    if (r.unlockWeapon != 0) {
-        g_engine->SetColor(1, 1, 1, 0.7f);
-        g_engine->DrawTextSmall(X, Y + 1, "Weapon unlocked:");
-        Y += 14;
-        g_engine->SetColor(1, 1, 1, 0.9f);
-        g_engine->DrawTextSmallF(X, Y, "%s", WEAPON_GetName(r.unlockWeapon));
-        Y += 16;
-    }
+    if (r.unlockWeapon != 0) UnlockNote(X, &Y, "Weapon unlocked:", WEAPON_GetName(r.unlockWeapon));
     if (r.unlockPerk != 0) {
-        g_engine->SetColor(1, 1, 1, 0.7f);
-        g_engine->DrawTextSmall(X, Y + 1, "Perk unlocked:");
-        Y += 14;
-        g_engine->SetColor(1, 1, 1, 0.9f);
         const char* perk =
             r.unlockPerk > 0 && r.unlockPerk < PERK_TABLE_SIZE ? g_perks[r.unlockPerk].name : nullptr;
-        g_engine->DrawTextSmallF(X, Y, "%s", perk ? perk : "");
-        Y += 16;
+        UnlockNote(X, &Y, "Perk unlocked:", perk ? perk : "");
     }
     Y += 6;
     const float bx = X + 20;
