@@ -15,6 +15,7 @@
 #include "frontend/end_screens.h"
 #include "frontend/panels.h"
 #include "frontend/perk_screen.h"
+#include "frontend/quest_results.h"
 #include "frontend/states.h"
 #include "frontend/ui_elements.h"
 #include "game/perks.h"
@@ -272,6 +273,8 @@ constexpr StateFrame kStateFrames[] = {
     {STATE_GAME_OVER, &GAME_GameOverFrame},
     {STATE_QUEST_FAILED, &GAME_QuestFailedFrame},
     {STATE_MOD_RUNNING, &ModStateFrame},
+    {STATE_QUEST_COMPLETE, &GAME_QuestResultsFrame},
+    {STATE_ALL_QUESTS_DONE, &GAME_AllQuestsDoneFrame},
 };
 
 StateFrameFn FrameOf(int state) {

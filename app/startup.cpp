@@ -18,6 +18,7 @@
 #include "game/particles.h"
 #include "game/player.h"
 #include "game/projectiles.h"
+#include "game/quests.h"
 #include "platform/plat_dynlib.h"
 #include "platform/plat_gfx.h"
 #include "platform/plat_msgbox.h"
@@ -137,6 +138,7 @@ int GAME_Main() {
     PLAYER_InitArray();
     PROJECTILE_InitTables();
     PARTICLE_InitTables();
+    QUEST_BuildTable();
     SCORE_Init();
     MENU_InitControlsScreen();
     VMOD_InitHost();

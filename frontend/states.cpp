@@ -3,6 +3,7 @@
 #include "core/console.h"
 #include "core/globals.h"
 #include "frontend/panels.h"
+#include "frontend/quest_select.h"
 #include "frontend/state_setup.h"
 
 namespace {
@@ -124,6 +125,7 @@ void MENU_EnterState(int state) {
     case STATE_QUEST_SELECT:
         ShowTitleSign();
         MENU_ShowPanel(PANEL_QUEST_SELECT);
+        MENU_QuestSelectEnter();
         break;
     case STATE_PAUSE_MENU:
         ShowTitleSign();

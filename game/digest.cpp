@@ -222,6 +222,16 @@ void AddTables(DigestHash& h) {
     h.Add(g_playerHasFired);
     h.Add(g_questTimeMs);
     h.Add(g_questCompleteTimerMs);
+    h.Add(g_questTitleTimerMs);
+    h.Add(g_spawnEntryCount);
+    for (int i = 0; i < g_spawnEntryCount && i < MAX_SPAWN_ENTRIES; ++i) {
+        const SpawnEntry& e = g_spawnEntries[i];
+        AddArray(h, e.pos);
+        h.Add(e.heading);
+        h.Add(e.templateId);
+        h.Add(e.triggerMs);
+        h.Add(e.count);
+    }
     h.Add(g_plagueKills);
     h.Add(g_creatureUpdateCount);
     h.Add(g_firstKills.killCount);

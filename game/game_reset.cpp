@@ -80,8 +80,7 @@ void GAME_Reset() {
     // too; nothing between here and step 12 adds to them or draws a number.
     HUD_InitBonusPanels();
     g_hidePlayers = false;
-    g_questTimeMs = 0;
-    g_questCompleteTimerMs = -1;
+    QUEST_ResetForNewGame();
     shockChainLinks = 0;
     SURV_ResetDirector();
     g_creaturesSpawned = 0;

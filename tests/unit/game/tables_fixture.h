@@ -46,8 +46,7 @@ class TablesTest : public GameRecordsTest {
     // The quest table, the ground bonuses and the running effects the tables
     // read, as at program start.
     static void ClearWorld() {
-        for (QuestRecord& q : g_questTable)
-            q = QuestRecord{};
+        QUEST_ClearTable();
         for (Bonus& b : g_bonuses)
             b = Bonus{};
         g_freezeTimer = 0;
@@ -56,9 +55,8 @@ class TablesTest : public GameRecordsTest {
     }
     // Quest `index` defined, unlocking a weapon or a perk.
     static void DefineQuest(int index, int32_t weaponId, int32_t perkId) {
-        static char name[] = "Test quest";
         QuestRecord& q = g_questTable[index];
-        q.name = name;
+        QUEST_Define(&q, index / 10 + 1, index % 10 + 1, "Test quest");
         q.unlockWeapon = weaponId;
         q.unlockPerk = perkId;
     }

@@ -31,20 +31,12 @@ void Capture(plat::GfxPrimitive, const ScreenVertex* v, int count, void* user) {
 
 // Quests 11, 21 and 31 defined, each with its own first terrain layer
 // (quest / 5): 2, 4 and 6; the default set starts with layer 0.
-char g_questName[] = "Stage quest";
 void DefineStageQuests() {
-    for (int quest : {11, 21, 31}) {
-        QuestRecord& q = g_questTable[quest];
-        q.name = g_questName;
-        q.tier = quest / 10 + 1;
-        q.terrainLayers[0] = quest / 5;
-        q.terrainLayers[1] = quest / 5 + 1;
-        q.terrainLayers[2] = quest / 5;
-    }
+    for (int quest : {11, 21, 31})
+        QUEST_Define(&g_questTable[quest], quest / 10 + 1, quest % 10 + 1, "Stage quest");
 }
 void ClearQuests() {
-    for (QuestRecord& q : g_questTable)
-        q = QuestRecord{};
+    QUEST_ClearTable();
 }
 
 // A seed whose first draws meet the given tests of (rand & 7) == 3.
