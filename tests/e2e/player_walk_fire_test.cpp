@@ -234,10 +234,9 @@ TEST(PlayerWalkFireTest, DefaultKeysWalkTheSpeedAndThePistolSpendsItsClipAndRelo
         // distance) keeps a shot within about 0.25 rad of the aim line.
         EXPECT_LT(AngleBetween(flight, toCursor), 0.3f)
             << "shot " << k << ": flew at " << flight << " rad, the cursor is at " << toCursor;
-        if (k < 3)
-            EXPECT_TRUE(cx > x0 && cy < y0) << "shot " << k << ": the cursor was moved up-right";
-        else
-            EXPECT_TRUE(cx < x0 && cy > y0) << "shot " << k << ": the cursor was moved down-left";
+        const bool upRight = cx > x0 && cy < y0, downLeft = cx < x0 && cy > y0;
+        EXPECT_TRUE(k < 3 ? upRight : downLeft) << "shot " << k << ": the cursor is up-right for the clicks, "
+                                                << "down-left for the held shots";
     }
 }
 
