@@ -1,0 +1,196 @@
+// A whole game run for the end-to-end tests: a temporary folder with the data
+// linked in, an optional velkar.cfg, a DRUSK_INPUT script, and the trace,
+// digest and console log read back afterwards.
+#pragma once
+#include <gtest/gtest.h>
+
+#include "formats/config_block.h"
+#include "support/run_program.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace menu_run {
+
+inline const std::string& GameProgram() {
+    static const std::string path = std::string(TORVASH_GAME_DIR) + "/torvash";
+    return path;
+}
+
+// Escape taps skip the loading screen and the splash, then the cursor is
+// pushed into the top-left corner of the 800 x 600 menus at frame 1000.
+inline std::string SkipToMainMenu() {
+    std::string s;
+    for (int f = 0; f < 900; f += 20)
+        s += std::to_string(f) + " keydown 1\n" + std::to_string(f + 2) + " keyup 1\n";
+    s += "1000 mouserel -3000 -3000\n";
+    return s;
+}
+
+// A left click at (x, y) of the screen: the cursor goes to the corner first,
+// then to the point, and the button goes down 8 frames later, up 2 after.
+inline std::string ClickAt(int frame, int x, int y) {
+    return std::to_string(frame) + " mouserel -3000 -3000\n" + std::to_string(frame + 2) + " mouserel " +
+           std::to_string(x) + " " + std::to_string(y) + "\n" + std::to_string(frame + 10) +
+           " buttondown 0\n" + std::to_string(frame + 12) + " buttonup 0\n";
+}
+
+inline std::string QuitAt(int frame) {
+    return std::to_string(frame) + " keydown 0x38\n" + std::to_string(frame + 1) + " keydown 0x10\n";
+}
+
+// The settings record with both players moved and aimed by the computer.
+inline ConfigBlock ComputerPlayerConfig() {
+    ConfigBlock cfg;
+    ConfigBlock_SetDefaults(cfg);
+    cfg.moveMethod[0] = 5;
+    cfg.aimMethod[0] = 5;
+    cfg.moveMethod[1] = 5;
+    cfg.aimMethod[1] = 5;
+    return cfg;
+}
+
+// One frame of the trace: its number and its records in drawing order.
+struct TraceFrame {
+    int number = -1;
+    std::vector<std::string> records;
+
+    bool HasText(const std::string& text) const {
+        for (const std::string& r : records)
+            if (r.rfind("text ", 0) == 0 && r.size() > text.size() &&
+                r.compare(r.size() - text.size(), text.size(), text) == 0 &&
+                r[r.size() - text.size() - 1] == ' ')
+                return true;
+        return false;
+    }
+    bool HasRecord(const std::string& record) const {
+        for (const std::string& r : records)
+            if (r == record) return true;
+        return false;
+    }
+    // A record that starts with the prefix (e.g. "text small 116 194.5").
+    bool HasRecordStarting(const std::string& prefix) const {
+        for (const std::string& r : records)
+            if (r.rfind(prefix, 0) == 0) return true;
+        return false;
+    }
+    bool HasTexture(const std::string& name) const {
+        for (const std::string& r : records)
+            if (r.rfind("quad ", 0) == 0 && r.size() > name.size() &&
+                r.compare(r.size() - name.size(), name.size(), name) == 0 &&
+                r[r.size() - name.size() - 1] == ' ')
+                return true;
+        return false;
+    }
+};
+
+// One digest line of a one-player game.
+struct DigestLine {
+    int frame = -1, state = -1;
+    std::string hash;
+    float x = 0, y = 0, health = 0, ammo = 0;
+    int weapon = 0, experience = 0, level = 0, creatures = 0, projectiles = 0, bonuses = 0, score = 0,
+        timeMs = 0;
+};
+
+struct GameRun {
+    std::string dir;
+    int exitCode = -1;
+    bool timedOut = false;
+    std::string stderrText;
+    std::vector<TraceFrame> trace;
+    std::vector<DigestLine> digest;
+    std::string console;
+
+    // The first frame at or after `from` for which the test holds, or -1.
+    template <class Test> int FirstFrame(int from, Test test) const {
+        for (const TraceFrame& f : trace)
+            if (f.number >= from && test(f)) return f.number;
+        return -1;
+    }
+    const TraceFrame* Frame(int number) const {
+        for (const TraceFrame& f : trace)
+            if (f.number == number) return &f;
+        return nullptr;
+    }
+};
+
+inline std::vector<TraceFrame> ParseTrace(const std::string& path) {
+    std::vector<TraceFrame> frames;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("frame ", 0) == 0) {
+            frames.push_back(TraceFrame{std::stoi(line.substr(6)), {}});
+        } else if (!frames.empty()) {
+            frames.back().records.push_back(line);
+        }
+    }
+    return frames;
+}
+
+// Fields of a one-player line: frame state hash, x y health weapon ammo
+// experience level, creatures projectiles bonuses score time.
+inline std::vector<DigestLine> ParseDigest(const std::string& text) {
+    std::vector<DigestLine> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream f(line);
+        DigestLine d;
+        f >> d.frame >> d.state >> d.hash >> d.x >> d.y >> d.health >> d.weapon >> d.ammo >> d.experience >>
+            d.level >> d.creatures >> d.projectiles >> d.bonuses >> d.score >> d.timeMs;
+        EXPECT_FALSE(f.fail()) << line;
+        lines.push_back(d);
+    }
+    return lines;
+}
+
+// Runs the game once with the script (and the settings record when given)
+// and reads back what it wrote. The folder is removed afterwards.
+inline GameRun RunGame(const std::string& script, const ConfigBlock* cfg, const char* seed = "77") {
+    GameRun run;
+    run.dir = testsupport::MakeTempDir("torvash-e2e");
+    EXPECT_FALSE(run.dir.empty());
+    if (run.dir.empty()) return run;
+    for (const char* name : {"velkar.paq", "sfx.paq", "music.paq", "music"}) {
+        std::string from = std::string(TORVASH_GAME_DIR) + "/" + name;
+        EXPECT_EQ(symlink(from.c_str(), (run.dir + "/" + name).c_str()), 0) << from;
+    }
+    if (cfg) {
+        std::vector<uint8_t> bytes(CONFIG_BLOCK_SIZE);
+        ConfigBlock_ToBytes(*cfg, bytes.data());
+        std::ofstream(run.dir + "/velkar.cfg", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    testsupport::WriteFileText(run.dir + "/input.txt", script);
+    auto r = testsupport::RunProgram(GameProgram(), run.dir,
+                                     {{"DRUSK_VIDEO", "null"},
+                                      {"DRUSK_AUDIO", "null"},
+                                      {"DRUSK_FIXED_STEP_MS", "16"},
+                                      {"DRUSK_LAUNCHER", "play"},
+                                      {"DRUSK_MSGBOX", "ok"},
+                                      {"DRUSK_DEVICE_FAULTS", ""},
+                                      {"DRUSK_INPUT_RECORD", ""},
+                                      {"TORVASH_SEED", seed},
+                                      {"TORVASH_DATE", "2026-03-02"},
+                                      {"XDG_CONFIG_HOME", run.dir + "/config"},
+                                      {"DRUSK_INPUT", run.dir + "/input.txt"},
+                                      {"DRUSK_TRACE", run.dir + "/trace.txt"},
+                                      {"TORVASH_DIGEST", run.dir + "/digest.txt"}});
+    run.exitCode = r.exitCode;
+    run.timedOut = r.timedOut;
+    run.stderrText = r.stderrText;
+    run.trace = ParseTrace(run.dir + "/trace.txt");
+    run.digest = ParseDigest(testsupport::ReadFileText(run.dir + "/digest.txt"));
+    run.console = testsupport::ReadFileText(run.dir + "/console.log");
+    std::filesystem::remove_all(run.dir);
+    return run;
+}
+
+} // namespace menu_run
