@@ -53,10 +53,17 @@ void ApplySlowMotion() {
 
 void RunDirector() {
     switch (g_config.gameMode) {
-    case GAME_MODE_SURVIVAL: SURV_UpdateDirector(); break;
-    case GAME_MODE_RUSH: RUSH_UpdateSpawner(); break;
-    case GAME_MODE_QUESTS: QUEST_UpdateProgress(); break;
-    default: break;
+    case GAME_MODE_SURVIVAL:
+        SURV_UpdateDirector();
+        break;
+    case GAME_MODE_RUSH:
+        RUSH_UpdateSpawner();
+        break;
+    case GAME_MODE_QUESTS:
+        QUEST_UpdateProgress();
+        break;
+    default:
+        break;
     }
 }
 
@@ -144,7 +151,8 @@ void CheckPerkSelection() {
     // The rectangle spanned by the second and fourth corners of the sign.
     const ScreenVertex& a = sign.body.vertices[1];
     const ScreenVertex& b = sign.body.vertices[3];
-    if (dx > std::min(a.x, b.x) && dx < std::max(a.x, b.x) && dy > std::min(a.y, b.y) && dy < std::max(a.y, b.y)) {
+    if (dx > std::min(a.x, b.x) && dx < std::max(a.x, b.x) && dy > std::min(a.y, b.y) &&
+        dy < std::max(a.y, b.y)) {
         sign.hovered = 1;
         if (UI_Clicked()) OpenPerkSelection();
     } else {

@@ -109,7 +109,8 @@ void BM_PlayFrameNull(benchmark::State& state) {
         // Players stay alive and the tables full: the full world is the case measured.
         if (++frame % 60 == 0) {
             state.PauseTiming();
-            for (int p = 0; p < 2; ++p) g_players[p].actor.health = 100.0f;
+            for (int p = 0; p < 2; ++p)
+                g_players[p].actor.health = 100.0f;
             FillWorld();
             state.ResumeTiming();
         }

@@ -35,7 +35,8 @@ FILE* g_digestFile = nullptr;
 bool g_digestOpened = false;
 
 template <typename T, size_t N> void AddArray(DigestHash& h, const T (&a)[N]) {
-    for (const T& v : a) h.Add(v);
+    for (const T& v : a)
+        h.Add(v);
 }
 
 void AddActor(DigestHash& h, const Actor& a) {
@@ -198,15 +199,21 @@ void AddBonus(DigestHash& h, const Bonus& b) {
 }
 
 void AddTables(DigestHash& h) {
-    for (const Projectile& p : g_projectiles) AddProjectile(h, p);
-    for (const Rocket& r : g_rockets) AddRocket(h, r);
-    for (const Particle& p : g_particles) AddParticle(h, p);
-    for (const SpriteEffect& e : g_spriteEffects) AddSprite(h, e);
-    for (const EffectQuad& q : g_fxPool) AddEffect(h, q);
+    for (const Projectile& p : g_projectiles)
+        AddProjectile(h, p);
+    for (const Rocket& r : g_rockets)
+        AddRocket(h, r);
+    for (const Particle& p : g_particles)
+        AddParticle(h, p);
+    for (const SpriteEffect& e : g_spriteEffects)
+        AddSprite(h, e);
+    for (const EffectQuad& q : g_fxPool)
+        AddEffect(h, q);
     EffectQuad t = g_fxTemplate;
     t.flags |= 1; // the template counts whether or not it was ever used
     AddEffect(h, t);
-    for (int i = 0; i < MAX_BONUSES; ++i) AddBonus(h, g_bonuses[i]);
+    for (int i = 0; i < MAX_BONUSES; ++i)
+        AddBonus(h, g_bonuses[i]);
     h.Add(shockChainProjectile);
     h.Add(shockChainLinks);
     h.Add(g_freezeTimer);
@@ -235,7 +242,8 @@ void AddTables(DigestHash& h) {
     h.Add(g_plagueKills);
     h.Add(g_creatureUpdateCount);
     h.Add(g_firstKills.killCount);
-    for (const auto& pos : g_firstKills.positions) AddArray(h, pos);
+    for (const auto& pos : g_firstKills.positions)
+        AddArray(h, pos);
     h.Add(g_firstKills.fewerThanThree);
     AddArray(h, perkChoices);
     h.Add(g_perkChoicesStale);
@@ -246,19 +254,22 @@ void AddTables(DigestHash& h) {
 
 int CountActiveProjectiles() {
     int n = 0;
-    for (const Projectile& p : g_projectiles) n += p.active ? 1 : 0;
+    for (const Projectile& p : g_projectiles)
+        n += p.active ? 1 : 0;
     return n;
 }
 
 int CountActiveBonuses() {
     int n = 0;
-    for (int i = 0; i < MAX_BONUSES; ++i) n += g_bonuses[i].type != 0 ? 1 : 0;
+    for (int i = 0; i < MAX_BONUSES; ++i)
+        n += g_bonuses[i].type != 0 ? 1 : 0;
     return n;
 }
 
 int CountActiveCreatures() {
     int n = 0;
-    for (int i = 0; i < MAX_CREATURES; ++i) n += g_creatures[i].active ? 1 : 0;
+    for (int i = 0; i < MAX_CREATURES; ++i)
+        n += g_creatures[i].active ? 1 : 0;
     return n;
 }
 
@@ -267,10 +278,12 @@ int CountActiveCreatures() {
 uint64_t DIGEST_Hash() {
     DigestHash h;
     h.Add(CRT_MainRandState().state);
-    for (const Player& p : g_players) AddPlayer(h, p);
+    for (const Player& p : g_players)
+        AddPlayer(h, p);
     h.Add(g_currentPlayer);
     h.Add(pendingPerkPicks);
-    for (int i = 0; i < CREATURE_TABLE_SIZE; ++i) AddActor(h, g_creatures[i]);
+    for (int i = 0; i < CREATURE_TABLE_SIZE; ++i)
+        AddActor(h, g_creatures[i]);
     for (const SpawnerSlot& s : g_spawnerSlots) {
         // The owner as a record index: addresses differ between runs.
         const int32_t owner = s.owner ? static_cast<int32_t>(s.owner - g_creatures) : -1;

@@ -37,11 +37,20 @@ char* GAME_GetModeName() {
     static char name[68];
     const char* text = "Unknown";
     switch (g_config.gameMode) {
-    case GAME_MODE_SURVIVAL: text = "Survival"; break;
-    case GAME_MODE_RUSH: text = "Rush"; break;
-    case GAME_MODE_QUESTS: text = "Quests"; break;
-    case GAME_MODE_TYPO: text = "Raz'u'Deduzez"; break;
-    default: break; // the tutorial has no name of its own
+    case GAME_MODE_SURVIVAL:
+        text = "Survival";
+        break;
+    case GAME_MODE_RUSH:
+        text = "Rush";
+        break;
+    case GAME_MODE_QUESTS:
+        text = "Quests";
+        break;
+    case GAME_MODE_TYPO:
+        text = "Raz'u'Deduzez";
+        break;
+    default:
+        break; // the tutorial has no name of its own
     }
     std::snprintf(name, sizeof name, "%s", text);
     return name;
@@ -142,7 +151,8 @@ void GAME_Reset() {
     }
 
     // 14-15.
-    for (SpawnerSlot& slot : g_spawnerSlots) slot.owner = nullptr;
+    for (SpawnerSlot& slot : g_spawnerSlots)
+        slot.owner = nullptr;
     g_corpseStampCount = 0;
     g_terrainDecalCount = 0;
 

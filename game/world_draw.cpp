@@ -34,8 +34,8 @@ float GAME_ComputeWorldAlpha() {
     float alpha = MenuClockAlpha();
     if (!g_gameJustStarted) {
         const int s = g_gameState, r = g_requestedState;
-        if (s == STATE_PLAYING || s == STATE_PERK_SELECT ||
-            Settled(STATE_QUEST_COMPLETE) || Settled(STATE_QUEST_FAILED) || Settled(STATE_GAME_OVER) ||
+        if (s == STATE_PLAYING || s == STATE_PERK_SELECT || Settled(STATE_QUEST_COMPLETE) ||
+            Settled(STATE_QUEST_FAILED) || Settled(STATE_GAME_OVER) ||
             IsOneOf(r, {STATE_PLAYING, STATE_PERK_SELECT, STATE_PAUSE_MENU, STATE_OPTIONS, STATE_CONTROLS}) ||
             (s == STATE_PAUSE_MENU && r != STATE_MAIN_MENU) || s == STATE_OPTIONS || s == STATE_CONTROLS ||
             IsOneOf(r, {STATE_ALL_QUESTS_DONE, STATE_GAME_OVER, STATE_QUEST_COMPLETE, STATE_QUEST_FAILED}))

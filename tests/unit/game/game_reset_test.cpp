@@ -123,8 +123,12 @@ TEST_F(GameResetTest, ModeNames) {
     const struct {
         int mode;
         const char* name;
-    } cases[] = {{GAME_MODE_SURVIVAL, "Survival"}, {GAME_MODE_RUSH, "Rush"},  {GAME_MODE_QUESTS, "Quests"},
-                 {GAME_MODE_TYPO, "Raz'u'Deduzez"}, {GAME_MODE_TUTORIAL, "Unknown"}, {0, "Unknown"},
+    } cases[] = {{GAME_MODE_SURVIVAL, "Survival"},
+                 {GAME_MODE_RUSH, "Rush"},
+                 {GAME_MODE_QUESTS, "Quests"},
+                 {GAME_MODE_TYPO, "Raz'u'Deduzez"},
+                 {GAME_MODE_TUTORIAL, "Unknown"},
+                 {0, "Unknown"},
                  {99, "Unknown"}};
     for (const auto& c : cases) {
         g_config.gameMode = c.mode;
@@ -139,10 +143,10 @@ TEST_F(GameResetTest, WorldAlphaFollowsStatesAndTheMenuClock) {
         int clock;
         float alpha;
     } cases[] = {
-        {STATE_MAIN_MENU, STATE_NONE, true, false, 250, 0.5f},      // menus: the clock
-        {STATE_PLAYING, STATE_NONE, true, false, 0, 1.0f},          // play is opaque
-        {STATE_PLAYING, STATE_NONE, true, true, 100, 0.2f},         // a just-started game fades in
-        {STATE_GAME_OVER, STATE_NONE, false, false, 100, 0.2f},     // end screens once settled
+        {STATE_MAIN_MENU, STATE_NONE, true, false, 250, 0.5f},  // menus: the clock
+        {STATE_PLAYING, STATE_NONE, true, false, 0, 1.0f},      // play is opaque
+        {STATE_PLAYING, STATE_NONE, true, true, 100, 0.2f},     // a just-started game fades in
+        {STATE_GAME_OVER, STATE_NONE, false, false, 100, 0.2f}, // end screens once settled
         {STATE_GAME_OVER, STATE_NONE, true, false, 100, 1.0f},
         {STATE_MAIN_MENU, STATE_PAUSE_MENU, false, false, 0, 1.0f}, // requested pause
         {STATE_PAUSE_MENU, STATE_NONE, true, false, 0, 1.0f},
