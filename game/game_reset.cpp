@@ -56,11 +56,7 @@ char* GAME_GetModeName() {
     return name;
 }
 
-namespace {
-
-// The game in progress starts from nothing but the player's name, with a
-// fresh random id as a new record gets.
-void ClearCurrentScore() {
+void GAME_ClearCurrentScore() {
     ScoreRecord& s = g_currentScore;
     s.timeMs = 0;
     s.score = 0;
@@ -80,8 +76,6 @@ void ClearCurrentScore() {
     const int r = CRT_Rand();
     s.randomId = r & 0xFEE050F;
 }
-
-} // namespace
 
 void GAME_Reset() {
     // 1-2: the HUD's bonus panels and the per-game values of the other parts.
@@ -126,7 +120,7 @@ void GAME_Reset() {
     g_reflexBoostTimer = 0.0f;
 
     // 9.
-    ClearCurrentScore();
+    GAME_ClearCurrentScore();
 
     // 10-11.
     PROJECTILE_ClearAll();
@@ -157,6 +151,6 @@ void GAME_Reset() {
     g_terrainDecalCount = 0;
 
     // 16-17.
-    ClearCurrentScore();
+    GAME_ClearCurrentScore();
     TERRAIN_Generate();
 }

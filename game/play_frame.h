@@ -19,6 +19,9 @@ constexpr int32_t WORLD_FADE_MS = 500;
 
 // The name of the current game mode, in a static 68-byte buffer.
 char* GAME_GetModeName();
+// The game in progress starts from nothing but the player's name, with a
+// fresh random id as a new record gets (one draw).
+void GAME_ClearCurrentScore();
 // Every part of the simulation back to a fresh game; draws random numbers and
 // generates a new ground.
 void GAME_Reset();

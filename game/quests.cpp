@@ -11,6 +11,7 @@
 #include "core/status.h"
 #include "game/creature.h"
 #include "game/decals.h"
+#include "game/play_frame.h"
 #include "game/player.h"
 #include "game/projectiles.h"
 #include "game/spawn.h"
@@ -99,27 +100,6 @@ char* CopyName(const char* name) {
 QuestRecord* CurrentRecord(int tier, int number) {
     const int index = QUEST_Index(tier, number);
     return index < 0 ? nullptr : &g_questTable[index];
-}
-
-void ClearCurrentScore() {
-    ScoreRecord& s = g_currentScore;
-    s.timeMs = 0;
-    s.score = 0;
-    s.gameMode = 0;
-    s.questTier = 0;
-    s.questNumber = 0;
-    s.weaponId = 0;
-    s.shots = 0;
-    s.hits = 0;
-    s.frags = 0;
-    s.day = 0;
-    s.isoWeek = 0;
-    s.month = 0;
-    s.year = 0;
-    s.flags = 0;
-    s.hardcoreMark = 0;
-    const int r = CRT_Rand();
-    s.randomId = r & 0xFEE050F;
 }
 
 void FireEntry(SpawnEntry& e) {
@@ -252,7 +232,7 @@ void QUEST_Setup(int tier, int number) {
     g_terrainDecalCount = 0;
     g_corpseStampCount = 0;
 
-    ClearCurrentScore();
+    GAME_ClearCurrentScore();
 
     PROJECTILE_ClearAll();
     g_players[0].actor.pos[0] = static_cast<float>(g_worldWidth) * 0.5f;
