@@ -3,6 +3,8 @@
 // is the update and the draw submission on the null device.
 #include <benchmark/benchmark.h>
 
+#include "bench/null_engine.h"
+
 #include "core/globals.h"
 #include "core/rand.h"
 #include "core/settings.h"
@@ -55,16 +57,11 @@ void FillWorld() {
 }
 
 void BM_CreatureFrameNull(benchmark::State& state) {
-    setenv("DRUSK_VIDEO", "null", 1);
-    setenv("DRUSK_DEVICE_FAULTS", "", 1);
-    setenv("DRUSK_TRACE", "", 1);
-    plat::ReloadHooks();
-    EngineInterface* e = DRUSK__GetInterface();
-    if (!e || !drusk::CreateDevice()) {
+    EngineInterface* e = bench::StartNullEngine();
+    if (!e) {
         state.SkipWithError("no null device");
         return;
     }
-    g_engine = e;
     g_worldWidth = g_worldHeight = 1024;
     g_config.playerCount = 2;
     g_config.detailFlagA = 1;
@@ -84,10 +81,7 @@ void BM_CreatureFrameNull(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    drusk::ReleaseDevice();
-    drusk::DestroyMainWindow();
-    e->Release();
-    g_engine = nullptr;
+    bench::StopNullEngine(e);
 }
 BENCHMARK(BM_CreatureFrameNull)->Unit(benchmark::kMicrosecond);
 

@@ -5,6 +5,8 @@
 // same work (the copy is timed too).
 #include <benchmark/benchmark.h>
 
+#include "bench/null_engine.h"
+
 #include "core/globals.h"
 #include "core/rand.h"
 #include "core/settings.h"
@@ -80,16 +82,11 @@ void FillWorld() {
 }
 
 void BM_EffectsFrameNull(benchmark::State& state) {
-    setenv("DRUSK_VIDEO", "null", 1);
-    setenv("DRUSK_DEVICE_FAULTS", "", 1);
-    setenv("DRUSK_TRACE", "", 1);
-    plat::ReloadHooks();
-    EngineInterface* e = DRUSK__GetInterface();
-    if (!e || !drusk::CreateDevice()) {
+    EngineInterface* e = bench::StartNullEngine();
+    if (!e) {
         state.SkipWithError("no null device");
         return;
     }
-    g_engine = e;
     CFG_ResetState();
     g_config.detailLevel = 5;
     g_config.detailFlagB = 1;
@@ -125,10 +122,7 @@ void BM_EffectsFrameNull(benchmark::State& state) {
         FX_DrawAll();
     }
     state.counters["live effects"] = FX_CountLive();
-    g_engine = nullptr;
-    drusk::ReleaseDevice();
-    drusk::DestroyMainWindow();
-    e->Release();
+    bench::StopNullEngine(e);
 }
 BENCHMARK(BM_EffectsFrameNull)->Unit(benchmark::kMicrosecond);
 

@@ -4,6 +4,8 @@
 // iteration is one GAME_PlayFrame: the simulation, the world, the HUD.
 #include <benchmark/benchmark.h>
 
+#include "bench/null_engine.h"
+
 #include "app/frame.h"
 #include "core/console.h"
 #include "core/game_commands.h"
@@ -67,17 +69,11 @@ void FillWorld() {
 }
 
 void BM_PlayFrameNull(benchmark::State& state) {
-    setenv("DRUSK_VIDEO", "null", 1);
-    setenv("DRUSK_DEVICE_FAULTS", "", 1);
-    setenv("DRUSK_TRACE", "", 1);
-    setenv("TORVASH_DIGEST", "", 1);
-    plat::ReloadHooks();
-    EngineInterface* e = DRUSK__GetInterface();
-    if (!e || !drusk::CreateDevice()) {
+    EngineInterface* e = bench::StartNullEngine();
+    if (!e) {
         state.SkipWithError("no null device");
         return;
     }
-    g_engine = e;
     CON_Reset(g_console);
     CON_RegisterCoreVars();
     g_worldWidth = g_worldHeight = 1024;
@@ -115,10 +111,7 @@ void BM_PlayFrameNull(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    drusk::ReleaseDevice();
-    drusk::DestroyMainWindow();
-    e->Release();
-    g_engine = nullptr;
+    bench::StopNullEngine(e);
 }
 BENCHMARK(BM_PlayFrameNull)->Unit(benchmark::kMicrosecond);
 
