@@ -22,37 +22,11 @@
 #include "game/terrain.h"
 #include "game/weapons.h"
 #include "support/null_env.h"
+#include "unit/game/world_fixture.h"
 
 namespace {
 
-class GameResetTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        testsupport::UseNullBackends();
-        g_engine = DRUSK__GetInterface();
-        ASSERT_NE(g_engine, nullptr);
-        ASSERT_TRUE(g_engine->Init());
-        CON_Reset(g_console);
-        CON_RegisterCoreVars();
-        CFG_ResetState();
-        CREATURE_InitTables();
-        PLAYER_InitArray();
-        MENU_ResetStateMachine();
-        g_worldWidth = g_worldHeight = 1024;
-        g_safeMode = false;
-        g_hardcoreCompleted = 0;
-        ASSERT_TRUE(g_engine->CreateRenderTexture("ground", 64, 64));
-        g_groundTexture = g_engine->GetTextureIndex("ground");
-        CRT_Srand(77);
-    }
-    void TearDown() override {
-        WEAPON_ClearTable();
-        CFG_ResetState();
-        g_engine->Shutdown();
-        g_engine->Release();
-        g_engine = nullptr;
-    }
-};
+using GameResetTest = WorldTest;
 
 TEST_F(GameResetTest, CreaturesTargetPlayersByIndexAndEveryTableEmpties) {
     for (int players : {1, 2}) {

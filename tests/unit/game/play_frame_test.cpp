@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "app/frame.h"
+#include "core/console.h"
+#include "core/game_state.h"
+#include "core/globals.h"
+#include "core/scores.h"
+#include "core/settings.h"
+#include "formats/game_mode.h"
+#include "game/creature.h"
+#include "game/directors.h"
+#include "game/play_frame.h"
+#include "game/player.h"
+#include "game/quests.h"
+#include "unit/game/world_fixture.h"
+
+namespace {
+
+class PlayFrameTest : public WorldTest {
+  protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        g_config.playerCount = 1;
+        g_config.gameMode = GAME_MODE_SURVIVAL;
+        GAME_Reset();
+        g_gameState = STATE_PLAYING;
+        g_gameRunning = true;
+        g_stateSettled = true;
+        g_keyInfoShown = false;
+        CON_SetOpen(g_console, false);
+    }
+    void TearDown() override {
+        g_keyInfoShown = false;
+        g_reflexBoostActive = false;
+        g_reflexBoostTimer = 0.0f;
+        WorldTest::TearDown();
+    }
+    // One play frame of dt seconds.
+    void Frame(float dt = 0.016f) {
+        g_frameDt = dt;
+        g_frameMs = static_cast<int32_t>(dt * 1000.0f);
+        GAME_PlayFrame();
+    }
+};
+
+TEST_F(PlayFrameTest, KeyInfoStandsTheWorldStillButTheDirectorRuns) {
+    g_players[0].actor.pos[0] = 300.0f;
+    g_keyInfoShown = true;
+    g_players[0].actor.velocity[0] = 50.0f;
+    const int32_t clock = g_questTimeMs, timeMs = g_currentScore.timeMs;
+    for (int i = 0; i < 10; ++i)
+        Frame();
+    EXPECT_FLOAT_EQ(g_players[0].actor.pos[0], 300.0f) << "players stand still";
+    EXPECT_EQ(g_currentScore.timeMs, timeMs) << "the game clock stands still";
+    EXPECT_EQ(g_questTimeMs, clock) << "the director saw a zero frame";
+    EXPECT_GT(g_keyInfoFade, 0) << "the overlay fades in on the restored frame time";
+    EXPECT_FLOAT_EQ(g_frameDt, 0.016f) << "the frame time is restored for what follows";
+}
+
+TEST_F(PlayFrameTest, SlowMotionScalesTheSimulationAndIsRestoredAfter) {
+    const struct { float timer, scale; } cases[] = {{0.5f, 0.65f}, {2.0f, 0.3f}};
+    for (const auto& c : cases) {
+        g_reflexBoostActive = true;
+        g_reflexBoostTimer = c.timer;
+        const int32_t before = g_currentScore.timeMs;
+        Frame(0.1f);
+        EXPECT_FLOAT_EQ(g_timeScale, c.scale) << c.timer;
+        EXPECT_EQ(g_currentScore.timeMs - before, static_cast<int32_t>(0.1f * c.scale * 1000.0f)) << c.timer;
+        EXPECT_FLOAT_EQ(g_frameDt, 0.1f) << "the HUD sees the unscaled time";
+    }
+}
+
+TEST_F(PlayFrameTest, LevelsAreGrantedOutsideRushOnePerFrame) {
+    const struct {
+        int mode;
+        int32_t experience;
+        int32_t level, picks;
+    } cases[] = {
+        {GAME_MODE_SURVIVAL, 2000, 1, 0}, // must exceed 2000 at level 1
+        {GAME_MODE_SURVIVAL, 2001, 2, 1},
+        {GAME_MODE_SURVIVAL, 100000, 2, 1}, // one level a frame
+        {GAME_MODE_RUSH, 100000, 1, 0},
+    };
+    for (const auto& c : cases) {
+        GAME_Reset();
+        g_config.gameMode = c.mode;
+        g_players[0].experience = c.experience;
+        Frame();
+        EXPECT_EQ(g_players[0].level, c.level) << c.mode << " " << c.experience;
+        EXPECT_EQ(pendingPerkPicks, c.picks) << c.mode << " " << c.experience;
+    }
+}
+
+TEST_F(PlayFrameTest, TheGameEndsWhenEveryPlayerIsDeadAndDone) {
+    const struct {
+        int players, mode;
+        bool secondAlive;
+        int requested;
+    } cases[] = {
+        {1, GAME_MODE_SURVIVAL, false, STATE_GAME_OVER},
+        {1, GAME_MODE_QUESTS, false, STATE_QUEST_FAILED},
+        {2, GAME_MODE_SURVIVAL, true, STATE_NONE},
+        {2, GAME_MODE_SURVIVAL, false, STATE_GAME_OVER},
+    };
+    for (const auto& c : cases) {
+        g_config.playerCount = c.players;
+        g_config.gameMode = c.mode;
+        GAME_Reset();
+        g_gameRunning = true;
+        g_requestedState = STATE_NONE;
+        for (int i = 0; i < c.players; ++i) {
+            const bool alive = i == 1 && c.secondAlive;
+            g_players[i].actor.health = alive ? 50.0f : 0.0f;
+            g_players[i].actor.lifePhase = alive ? 16.0f : -1.0f;
+        }
+        Frame();
+        // The transition driver at the end of the frame may already have taken the request.
+        const int asked = g_requestedState != STATE_NONE ? g_requestedState
+                          : g_gameState != STATE_PLAYING ? g_gameState
+                                                         : STATE_NONE;
+        EXPECT_EQ(asked, c.requested) << c.players << " " << c.mode;
+        EXPECT_EQ(g_gameRunning, c.requested == STATE_NONE) << c.players << " " << c.mode;
+        g_gameState = STATE_PLAYING;
+    }
+}
+
+} // namespace
