@@ -109,4 +109,27 @@ TEST(TutorialTest, StagesFollowTheKeysAndButtonItAsksFor) {
     EXPECT_GT(FirstFrameWithText(run.trace, "Speed", at[5]), 0) << "the speed bonus";
 }
 
+// "Skip tutorial", at the bottom left from the first stage on, ends the
+// tutorial into the play-game menu.
+TEST(TutorialTest, SkipButtonLeavesForThePlayGameMenu) {
+    e2e::GameRun run;
+    run.Run(e2e::ToPlayMenuScript() + e2e::ClickAt(1300, 230, 264) + e2e::ClickAt(1500, 82, 566) +
+                "1800 close\n",
+            77);
+    const int first = FirstFrameWithText(run.trace, kStageTexts[0]);
+    ASSERT_GT(first, 1300) << "the tutorial did not start";
+    ASSERT_LT(first, 1500);
+    EXPECT_GT(FirstFrameWithText(run.trace, "Skip tutorial"), 0);
+    const int menu = FirstFrameWithText(run.trace, "Survival", 1510);
+    ASSERT_GT(menu, 0) << "the play-game menu did not come back";
+    EXPECT_LT(menu, 1700);
+    EXPECT_EQ(FirstFrameWithText(run.trace, kStageTexts[1]), -1) << "the tutorial went on";
+    EXPECT_EQ(FirstFrameWithText(run.trace, "Skip tutorial", menu + 2), -1);
+    // Play stopped: no digest line after the click and the menu.
+    const auto lines = e2e::DigestFields(run.digest);
+    ASSERT_GT(lines.size(), 100u);
+    EXPECT_LT(lines.size(), 260u);
+    EXPECT_NE(lines.back()[1], "9");
+}
+
 } // namespace
