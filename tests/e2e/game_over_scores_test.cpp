@@ -26,18 +26,6 @@ struct Seeded {
 // The game below scores between the first and the second of these.
 const Seeded kSeeded[] = {{"Varn", 9000}, {"Osk", 1000}, {"Bela", 500}};
 
-std::vector<ScoreRecord> ReadScores(const std::string& path) {
-    const std::string bytes = testsupport::ReadFileText(path);
-    EXPECT_EQ(bytes.size() % SCORE_ENTRY_SIZE, 0u) << path;
-    std::vector<ScoreRecord> out;
-    for (size_t at = 0; at + SCORE_ENTRY_SIZE <= bytes.size(); at += SCORE_ENTRY_SIZE) {
-        ScoreRecord r;
-        EXPECT_TRUE(ScoreEntry_Decode(reinterpret_cast<const uint8_t*>(bytes.data() + at), r)) << at;
-        out.push_back(r);
-    }
-    return out;
-}
-
 // The game ends near frame 5550 of the run (seed 77): Backspace clears the
 // proposed name, "Kestrel" is typed and entered, then "High scores"
 // (230, 364) and, on that screen, "Back" (343, 458) are clicked.
@@ -93,7 +81,7 @@ TEST(GameOverScoresTest, TypedNameIsSavedAndShownAtItsPlaceAndBackReturns) {
     EXPECT_NE(FindText(entry, std::to_string(score)), nullptr);
 
     // Saved: the seeded three and the new one, named as typed.
-    const std::vector<ScoreRecord> saved = ReadScores(run.dir + "/scores4/survival.hi");
+    const std::vector<ScoreRecord> saved = e2e::ReadScores(run.dir + "/scores4/survival.hi");
     ASSERT_EQ(saved.size(), 4u);
     int found = 0;
     for (const ScoreRecord& r : saved) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "formats/config_block.h"
+#include "formats/score_record.h"
 #include "formats/status_block.h"
 #include "support/run_program.h"
 
@@ -178,6 +179,19 @@ inline std::vector<std::vector<std::string>> DigestFields(const std::string& dig
         lines.push_back(fields);
     }
     return lines;
+}
+
+// The records of a score file, each checked against its checksum.
+inline std::vector<ScoreRecord> ReadScores(const std::string& path) {
+    const std::string bytes = testsupport::ReadFileText(path);
+    EXPECT_EQ(bytes.size() % SCORE_ENTRY_SIZE, 0u) << path;
+    std::vector<ScoreRecord> out;
+    for (size_t at = 0; at + SCORE_ENTRY_SIZE <= bytes.size(); at += SCORE_ENTRY_SIZE) {
+        ScoreRecord r;
+        EXPECT_TRUE(ScoreEntry_Decode(reinterpret_cast<const uint8_t*>(bytes.data() + at), r)) << at;
+        out.push_back(r);
+    }
+    return out;
 }
 
 } // namespace e2e

@@ -108,10 +108,9 @@ TEST(TypingModeTest, TypedWordKillsItsCreatureCountsShotsAndHitsAndTheGameEnds) 
     EXPECT_NE(FindText(texts, "Play Again"), nullptr);
 
     // The record saved for the typing mode carries the shots and hits.
-    const std::string bytes = testsupport::ReadFileText(run.dir + "/scores4/unknown.hi");
-    ASSERT_EQ(bytes.size(), SCORE_ENTRY_SIZE);
-    ScoreRecord r;
-    ASSERT_TRUE(ScoreEntry_Decode(reinterpret_cast<const uint8_t*>(bytes.data()), r));
+    const std::vector<ScoreRecord> saved = e2e::ReadScores(run.dir + "/scores4/unknown.hi");
+    ASSERT_EQ(saved.size(), 1u);
+    const ScoreRecord& r = saved[0];
     EXPECT_STREQ(r.name, "Tally");
     EXPECT_EQ(r.gameMode, GAME_MODE_TYPO);
     EXPECT_EQ(r.shots, 2);
