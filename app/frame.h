@@ -9,6 +9,9 @@ void GAME_DrawFrameCounter();
 void GAME_DefaultStateFrame();
 // The frame of a game in progress.
 void GAME_PlayFrame();
+// The world digest line of this frame of play; the typing mode's frames
+// count with the others.
+void GAME_WriteDigestFrame();
 // Runs the frame of the current state, or the mod frame while a mod runs.
 // True when that was the play frame.
 bool GAME_DispatchStateFrame();

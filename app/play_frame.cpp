@@ -213,5 +213,9 @@ void GAME_PlayFrame() {
     HUD_Draw();
     MENU_UpdateStateTransition();
     UpdateKeyInfo();
+    GAME_WriteDigestFrame();
+}
+
+void GAME_WriteDigestFrame() {
     DIGEST_WriteFrame(g_playFrames++);
 }

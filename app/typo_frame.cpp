@@ -2,6 +2,8 @@
 // world (level-up sign, heads-up display, typing box) and the transition.
 #include "app/typo_frame.h"
 
+#include "app/frame.h"
+
 #include "frontend/hud.h"
 #include "frontend/perk_screen.h"
 #include "frontend/states.h"
@@ -14,4 +16,5 @@ void TYPO_Frame() {
     TYPO_DrawTypingBox();
     TYPO_StoreCounters();
     MENU_UpdateStateTransition();
+    GAME_WriteDigestFrame();
 }
