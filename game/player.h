@@ -57,14 +57,6 @@ extern Player g_players[MAX_PLAYERS];
 extern int32_t g_currentPlayer;  // the player the per-player routines work on
 extern int32_t pendingPerkPicks; // perk picks earned and not yet taken
 
-// Where the reset reaches the weapon table, which another module owns. While
-// empty, the second weapon slot's clip and reload duration stay 0.
-struct PlayerHooks {
-    // Clip size and reload time of a weapon id; false when unknown.
-    bool (*weaponClipAndReload)(int32_t weaponId, int32_t* clipSize, float* reloadTime);
-};
-extern PlayerHooks g_playerHooks;
-
 // Program-start values of both records; also links their bindings to the
 // settings so that loading them fills the records.
 void PLAYER_InitArray();
