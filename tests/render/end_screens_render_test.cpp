@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "support/bmp_read.h"
+#include "support/screen_shot.h"
 #include "support/engine_library.h"
 #include "support/temp_files.h"
 #include "unit/core/scores_fixture.h"
@@ -105,18 +106,10 @@ class EndScreensRenderTest : public ::testing::Test {
         g_cameraX = g_cameraY = -8192.0f;
         draw();
         e->SetConfigVar(ECFG_PRESENT_NOW, ConfigValue{});
-        const char* keep = std::getenv("TORVASH_KEEP_SHOTS");
-        const fs::path dir = keep ? fs::path(keep) : fs::temp_directory_path();
-        const std::string path = (dir / (std::string(name) + ".bmp")).string();
-        EXPECT_TRUE(e->SaveScreenshot(path.c_str()));
-        testsupport::BmpPixels got;
-        EXPECT_TRUE(testsupport::ReadBmp32(path, got));
-        EXPECT_EQ(got.width, kWidth);
-        if (!keep) fs::remove(path);
-        return got;
+        return testsupport::ReadPresentedShot(e, name, kWidth);
     }
     static uint32_t At(const testsupport::BmpPixels& p, int x, int y) {
-        return p.argb[static_cast<size_t>(y) * p.width + x] | 0xFF000000u;
+        return testsupport::ShotPixel(p, x, y);
     }
     // True when the square of edge 2r + 1 around (x, y) holds a pixel other than the background.
     static bool Drawn(const testsupport::BmpPixels& p, int x, int y, int r = 2) {

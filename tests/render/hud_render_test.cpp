@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "support/bmp_read.h"
+#include "support/screen_shot.h"
 #include "support/engine_library.h"
 
 #include "core/console.h"
@@ -119,18 +120,10 @@ class HudRenderTest : public ::testing::Test {
         EXPECT_TRUE(e->Clear(0.25f, 0.1875f, 0.125f, 1));
         draw();
         e->SetConfigVar(ECFG_PRESENT_NOW, ConfigValue{});
-        const char* keep = std::getenv("TORVASH_KEEP_SHOTS");
-        const fs::path dir = keep ? fs::path(keep) : fs::temp_directory_path();
-        const std::string path = (dir / (std::string(name) + ".bmp")).string();
-        EXPECT_TRUE(e->SaveScreenshot(path.c_str()));
-        testsupport::BmpPixels got;
-        EXPECT_TRUE(testsupport::ReadBmp32(path, got));
-        EXPECT_EQ(got.width, kWidth);
-        if (!keep) fs::remove(path);
-        return got;
+        return testsupport::ReadPresentedShot(e, name, kWidth);
     }
     static uint32_t At(const testsupport::BmpPixels& p, int x, int y) {
-        return p.argb[static_cast<size_t>(y) * p.width + x] | 0xFF000000u;
+        return testsupport::ShotPixel(p, x, y);
     }
     // True when the square of edge 2r + 1 around (x, y) holds a pixel other than the ground.
     static bool Drawn(const testsupport::BmpPixels& p, int x, int y, int r = 2) {

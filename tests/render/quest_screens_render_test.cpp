@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/bmp_read.h"
+#include "support/screen_shot.h"
 #include "support/engine_library.h"
 #include "support/temp_files.h"
 
@@ -99,15 +100,7 @@ class QuestScreensRenderTest : public ::testing::Test {
             frame();
             e->SetConfigVar(ECFG_PRESENT_NOW, ConfigValue{});
         }
-        const char* keep = std::getenv("TORVASH_KEEP_SHOTS");
-        const fs::path dir = keep ? fs::path(keep) : fs::temp_directory_path();
-        const std::string path = (dir / (std::string(name) + ".bmp")).string();
-        EXPECT_TRUE(e->SaveScreenshot(path.c_str()));
-        testsupport::BmpPixels got;
-        EXPECT_TRUE(testsupport::ReadBmp32(path, got));
-        EXPECT_EQ(got.width, kWidth);
-        if (!keep) fs::remove(path);
-        return got;
+        return testsupport::ReadPresentedShot(e, name, kWidth);
     }
     // Pixels brighter than the panel body (a channel above 140): text,
     // buttons and images, in a rectangle.
