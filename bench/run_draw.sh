@@ -6,4 +6,4 @@ set -e
 build=${1:-build}
 [ $# -gt 0 ] && shift
 ninja -C "$build" bench_draw >/dev/null
-exec xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/bench_draw" "$@"
+exec xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bin/bench_draw" "$@"

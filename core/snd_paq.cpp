@@ -3,7 +3,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <strings.h>
+#include <sys/stat.h>
+#include <vector>
 
 #include "platform/plat_fs.h"
 
@@ -30,6 +33,43 @@ bool ReadU32(FILE* f, uint32_t* v) {
     return true;
 }
 
+// The archive's entries as one walk from the start finds them, made once and
+// made again when the file's size or time changes: each lookup used to walk
+// the whole archive again, which made loading many entries quadratic.
+struct IndexEntry {
+    std::string name;
+    long data; // file offset of the entry's bytes
+    int size;
+};
+std::vector<IndexEntry> archiveIndex;
+bool archiveIndexed = false;
+off_t indexedSize = 0;
+struct timespec indexedTime = {};
+
+bool SameFile(const struct stat& st) {
+    return archiveIndexed && st.st_size == indexedSize && st.st_mtim.tv_sec == indexedTime.tv_sec &&
+           st.st_mtim.tv_nsec == indexedTime.tv_nsec;
+}
+
+// The walk: the header (not checked), then names and sizes; an entry whose
+// data runs past the end of the file ends it.
+void IndexArchive(FILE* f, const struct stat& st) {
+    archiveIndex.clear();
+    long fileEnd = FileLength(f);
+    std::fseek(f, 4, SEEK_SET);
+    while (PAQ_ReadName(f)) {
+        uint32_t entrySize;
+        if (!ReadU32(f, &entrySize)) break;
+        long data = std::ftell(f);
+        if (data < 0 || uint64_t(entrySize) > uint64_t(fileEnd - data) || entrySize > INT32_MAX) break;
+        archiveIndex.push_back({entryName, data, int(entrySize)});
+        if (std::fseek(f, long(entrySize), SEEK_CUR) != 0) break;
+    }
+    archiveIndexed = true;
+    indexedSize = st.st_size;
+    indexedTime = st.st_mtim;
+}
+
 void CloseOpen() {
     if (openEntryFile) std::fclose(openEntryFile);
     openEntryFile = nullptr;
@@ -46,6 +86,7 @@ bool PAQ_SetArchive(const char* path) {
     }
     std::snprintf(soundArchivePath, sizeof soundArchivePath, "%s", path);
     soundArchiveSet = true;
+    archiveIndexed = false;
     std::fclose(f);
     return true;
 }
@@ -67,21 +108,19 @@ bool PAQ_OpenEntry(const char* name, int* size) {
     if (soundArchiveSet) {
         FILE* f = plat::OpenRegularFile(soundArchivePath);
         if (!f) return false;
-        long fileEnd = FileLength(f);
-        std::fseek(f, 4, SEEK_SET); // header, not checked
-        while (PAQ_ReadName(f)) {
-            uint32_t entrySize;
-            if (!ReadU32(f, &entrySize)) break;
-            long data = std::ftell(f);
-            // An entry whose data runs past the end of the file ends the walk.
-            if (data < 0 || uint64_t(entrySize) > uint64_t(fileEnd - data) || entrySize > INT32_MAX) break;
-            if (strcasecmp(entryName, name) == 0) {
-                openEntryFile = f;
-                openEntryEnd = data + long(entrySize);
-                if (size) *size = int(entrySize);
-                return true;
-            }
-            if (std::fseek(f, long(entrySize), SEEK_CUR) != 0) break;
+        struct stat st;
+        if (fstat(fileno(f), &st) != 0) {
+            std::fclose(f);
+            return false;
+        }
+        if (!SameFile(st)) IndexArchive(f, st);
+        for (const IndexEntry& e : archiveIndex) {
+            if (strcasecmp(e.name.c_str(), name) != 0) continue;
+            if (std::fseek(f, e.data, SEEK_SET) != 0) break;
+            openEntryFile = f;
+            openEntryEnd = e.data + long(e.size);
+            if (size) *size = e.size;
+            return true;
         }
         std::fclose(f);
     }
@@ -135,4 +174,6 @@ void PAQ_Reset() {
     soundArchivePath[0] = 0;
     soundArchiveSet = false;
     entryName[0] = 0;
+    archiveIndex.clear();
+    archiveIndexed = false;
 }

@@ -1,7 +1,9 @@
 // The program's reader of its sound archives (sfx.paq, music.paq). One
-// archive is set at a time; every lookup opens it again and walks its entries
-// from the start, comparing names without regard to ASCII case. A name the
-// archive does not hold is opened as a loose file under that exact name.
+// archive is set at a time; every lookup opens it again and takes the first
+// entry whose name matches without regard to ASCII case, from an index of one
+// walk over the entries (walked again when the file's size or time changes).
+// A name the archive does not hold is opened as a loose file under that exact
+// name.
 // Single shared state: one lookup at a time.
 #pragma once
 #include <cstddef>

@@ -17,10 +17,11 @@
 // its own program, built from the general shader with the set-up as
 // constants, so the compiler drops every branch not taken; vertices stream
 // through one buffer, appended to without a wait and orphaned when full;
-// the vertex array stays bound; present skips the gamma lookups while the
-// ramp is the identity, and the presented frame is kept for the front read
-// by trading the back and front images when the next frame starts with a
-// clear (copied as before when it does not).
+// the vertex array stays bound; a long frame is flushed every few thousand
+// vertices, so rasterising overlaps submitting; present skips the gamma
+// lookups while the ramp is the identity, and the presented frame is kept
+// for the front read by trading the back and front images when the next
+// frame starts with a clear (copied as before when it does not).
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -564,6 +565,13 @@ class GlGfx : public GfxBackend {
             if (count >= 3) glDrawArrays(GL_TRIANGLE_STRIP, first, count);
             break;
         }
+        // A long frame is handed on in parts, so that a software rasteriser
+        // starts on the first while the rest is still being submitted.
+        unflushedVertices_ += count;
+        if (unflushedVertices_ >= kFlushVertices) {
+            glFlush();
+            unflushedVertices_ = 0;
+        }
         return glGetError() == GL_NO_ERROR;
     }
 
@@ -605,6 +613,7 @@ class GlGfx : public GfxBackend {
         glBindSampler(1, 0);
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         SDL_GL_SwapWindow(window_);
+        unflushedVertices_ = 0;
         // The frame stays in the back image until the next one starts.
         presentedInBack_ = true;
         return glGetError() == GL_NO_ERROR;
@@ -808,6 +817,7 @@ class GlGfx : public GfxBackend {
     int width_ = 0, height_ = 0;
     static constexpr int kFixedPrograms = 24;
     static constexpr GLsizeiptr kStreamBytes = 4 << 20;
+    static constexpr int kFlushVertices = 8192;
     DrawProgram general_;
     DrawProgram fixed_[kFixedPrograms];
     int fixedCount_ = 0;
@@ -817,6 +827,7 @@ class GlGfx : public GfxBackend {
     GLsizeiptr streamBytes_ = 0;
     GLintptr streamOffset_ = 0;
     bool presentedInBack_ = false; // the last presented frame is still the back image
+    int unflushedVertices_ = 0;    // drawn since the last flush or present
     bool gammaIdentity_ = false;
     GLuint samplers_[2] = {0, 0};
     GLuint backTex_ = 0, backFbo_ = 0, frontTex_ = 0, frontFbo_ = 0;

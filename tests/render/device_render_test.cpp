@@ -162,6 +162,42 @@ TEST_F(GlDeviceTest, QuadsCoverExactPixelsFromTheTop) {
     }
 }
 
+// A frame long enough to be handed to the driver in parts still blends in
+// draw order: many half-transparent quads, alternating colours, over one
+// spot, and an opaque last one on another, drawn in batches of the engine's
+// size, across more than one present.
+TEST_F(GlDeviceTest, LongFramesKeepDrawOrder) {
+    GfxSetRenderState(RS_ALPHATEST, 0);
+    Stage(0, TOP_SELECTARG1, TA_DIFFUSE, 0, TOP_SELECTARG1, TA_DIFFUSE, 0);
+    for (int frame = 0; frame < 2; ++frame) {
+        ASSERT_TRUE(GfxClear(0xFF000000u));
+        GfxSetRenderState(RS_ALPHABLEND, 1);
+        const int quads = 6000; // 24,000 vertices
+        std::vector<ScreenVertex> batch;
+        for (int i = 0; i < quads; ++i) {
+            uint32_t c = (i % 2) ? 0x800000FFu : 0x80FF0000u;
+            float x = float(i % 8), y = 4;
+            ScreenVertex q[4] = {{x, y, 0.5f, 1.0f, c, 0, 0},
+                                 {x + 16, y, 0.5f, 1.0f, c, 0, 0},
+                                 {x + 16, y + 16, 0.5f, 1.0f, c, 0, 0},
+                                 {x, y + 16, 0.5f, 1.0f, c, 0, 0}};
+            batch.insert(batch.end(), q, q + 4);
+            if (batch.size() == 256) {
+                ASSERT_TRUE(GfxDraw(PRIM_QUADLIST, batch.data(), 256));
+                batch.clear();
+            }
+        }
+        if (!batch.empty()) ASSERT_TRUE(GfxDraw(PRIM_QUADLIST, batch.data(), int(batch.size())));
+        GfxSetRenderState(RS_ALPHABLEND, 0);
+        Quad(40, 30, 8, 8, 0xFF00FF00u);
+        std::vector<uint32_t> px = Frame();
+        // Half-alpha blending settles at a third and two thirds; blue came last.
+        EXPECT_TRUE(Near(px[10 * W + 10], 0xFF5500AAu, 3));
+        EXPECT_EQ(px[34 * W + 44], 0xFF00FF00u);
+        EXPECT_EQ(px[2 * W + 2], 0xFF000000u);
+    }
+}
+
 // Pixel centres sit on whole coordinates: a quad from -0.5 copies a texture
 // texel for texel even with linear filtering.
 TEST_F(GlDeviceTest, TexelsMapToPixels) {

@@ -50,6 +50,25 @@ TEST_F(PaqTest, ArchiveLookupIgnoresCaseAndTakesTheFirstMatch) {
     EXPECT_FALSE(PAQ_ReadEntryWithRoom("nowhere.ogg", 8, &data, &size));
 }
 
+// Lookups after the first use what one walk found; an archive written again
+// in place is walked again, so its new entries are found and its old gone.
+TEST_F(PaqTest, AnArchiveRewrittenInPlaceIsReadAgain) {
+    formats::PaqWriter w;
+    w.Add("a.ogg", "one", 3);
+    w.Add("b.ogg", "two", 3);
+    Put("sfx.paq", w.Bytes());
+    ASSERT_TRUE(PAQ_SetArchive("sfx.paq"));
+    EXPECT_EQ(ReadAll("b.ogg"), "two");
+    EXPECT_EQ(ReadAll("a.ogg"), "one");
+    formats::PaqWriter again;
+    again.Add("c.ogg", "three", 5);
+    again.Add("a.ogg", "changed", 7);
+    Put("sfx.paq", again.Bytes());
+    EXPECT_EQ(ReadAll("a.ogg"), "changed");
+    EXPECT_EQ(ReadAll("c.ogg"), "three");
+    EXPECT_EQ(ReadAll("b.ogg"), "<none>");
+}
+
 TEST_F(PaqTest, MissingEntriesFallBackToLooseFilesUnderTheExactName) {
     formats::PaqWriter w;
     w.Add("in_archive.ogg", "paq", 3);
