@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "formats/config_block.h"
+#include "run_script.h"
 #include "support/run_program.h"
 
 #include <unistd.h>
@@ -22,44 +23,19 @@ namespace e2e {
 // corner, then onto "Play game" (229, 285) and "Survival" (229, 360) of the
 // 800 x 600 menus. Play starts 20 frames after the Survival click.
 inline std::string StartSurvivalScript() {
-    std::string s;
-    for (int f = 0; f < 900; f += 20)
-        s += std::to_string(f) + " keydown 1\n" + std::to_string(f + 2) + " keyup 1\n";
+    std::string s = e2e_script::SkipIntroTaps();
     s += "1000 mouserel -3000 -3000\n1010 mouserel 229 285\n1040 buttondown 0\n1042 buttonup 0\n";
     s += "1200 mouserel 0 75\n1220 buttondown 0\n1222 buttonup 0\n";
     return s;
 }
 
-// Alt+Q ends the program.
-inline std::string QuitAt(int frame) {
-    return std::to_string(frame) + " keydown 0x38\n" + std::to_string(frame + 1) + " keydown 0x10\n";
-}
+using e2e_script::QuitAt;
 
-// Fields of a one-player digest line: frame state hash, x y health weapon ammo
-// experience level, creatures projectiles bonuses score time.
-struct DigestLine {
-    int frame = -1, state = -1;
-    std::string hash;
-    float x = 0, y = 0, health = 0, ammo = 0;
-    int weapon = 0, experience = 0, level = 0;
-    int creatures = 0, projectiles = 0, bonuses = 0, score = 0, timeMs = 0;
-};
+using e2e_script::DigestLine;
 
+// Digest lines of a one-player game (a second player's fields fail the test).
 inline std::vector<DigestLine> ParseDigest(const std::string& text) {
-    std::vector<DigestLine> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream f(line);
-        DigestLine d;
-        f >> d.frame >> d.state >> d.hash >> d.x >> d.y >> d.health >> d.weapon >> d.ammo >> d.experience >>
-            d.level >> d.creatures >> d.projectiles >> d.bonuses >> d.score >> d.timeMs;
-        EXPECT_FALSE(f.fail()) << line;
-        std::string extra;
-        EXPECT_FALSE(f >> extra) << "not a one-player line: " << line;
-        lines.push_back(d);
-    }
-    return lines;
+    return e2e_script::ParseDigest(text, true);
 }
 
 struct RunOutput {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "formats/config_block.h"
+#include "run_script.h"
 #include "support/run_program.h"
 
 #include <cstdint>
@@ -25,11 +26,7 @@ inline const std::string& GameProgram() {
 // Escape taps skip the loading screen and the splash, then the cursor is
 // pushed into the top-left corner of the 800 x 600 menus at frame 1000.
 inline std::string SkipToMainMenu() {
-    std::string s;
-    for (int f = 0; f < 900; f += 20)
-        s += std::to_string(f) + " keydown 1\n" + std::to_string(f + 2) + " keyup 1\n";
-    s += "1000 mouserel -3000 -3000\n";
-    return s;
+    return e2e_script::SkipIntroTaps() + "1000 mouserel -3000 -3000\n";
 }
 
 // A left click at (x, y) of the screen: the cursor goes to the corner first,
@@ -40,9 +37,7 @@ inline std::string ClickAt(int frame, int x, int y) {
            " buttondown 0\n" + std::to_string(frame + 12) + " buttonup 0\n";
 }
 
-inline std::string QuitAt(int frame) {
-    return std::to_string(frame) + " keydown 0x38\n" + std::to_string(frame + 1) + " keydown 0x10\n";
-}
+using e2e_script::QuitAt;
 
 // The settings record with both players moved and aimed by the computer.
 inline ConfigBlock ComputerPlayerConfig() {
@@ -89,14 +84,8 @@ struct TraceFrame {
     }
 };
 
-// One digest line of a one-player game.
-struct DigestLine {
-    int frame = -1, state = -1;
-    std::string hash;
-    float x = 0, y = 0, health = 0, ammo = 0;
-    int weapon = 0, experience = 0, level = 0, creatures = 0, projectiles = 0, bonuses = 0, score = 0,
-        timeMs = 0;
-};
+using e2e_script::DigestLine;
+using e2e_script::ParseDigest;
 
 struct GameRun {
     std::string dir;
@@ -132,23 +121,6 @@ inline std::vector<TraceFrame> ParseTrace(const std::string& path) {
         }
     }
     return frames;
-}
-
-// Fields of a one-player line: frame state hash, x y health weapon ammo
-// experience level, creatures projectiles bonuses score time.
-inline std::vector<DigestLine> ParseDigest(const std::string& text) {
-    std::vector<DigestLine> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream f(line);
-        DigestLine d;
-        f >> d.frame >> d.state >> d.hash >> d.x >> d.y >> d.health >> d.weapon >> d.ammo >> d.experience >>
-            d.level >> d.creatures >> d.projectiles >> d.bonuses >> d.score >> d.timeMs;
-        EXPECT_FALSE(f.fail()) << line;
-        lines.push_back(d);
-    }
-    return lines;
 }
 
 // Runs the game once with the script (and the settings record when given)

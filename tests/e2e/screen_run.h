@@ -7,6 +7,7 @@
 #include "formats/config_block.h"
 #include "formats/score_record.h"
 #include "formats/status_block.h"
+#include "run_script.h"
 #include "support/run_program.h"
 
 #include <cstdint>
@@ -83,9 +84,7 @@ inline const TraceText* FindText(const std::vector<TraceText>& texts, const std:
 // Escape taps skip the loading screen and the splash; the cursor goes to the
 // corner of the 800 x 600 menu, then onto "Play game" (229, 285).
 inline std::string ToPlayMenuScript() {
-    std::string s;
-    for (int f = 0; f < 900; f += 20)
-        s += std::to_string(f) + " keydown 1\n" + std::to_string(f + 2) + " keyup 1\n";
+    std::string s = e2e_script::SkipIntroTaps();
     s += "1000 mouserel -3000 -3000\n1010 mouserel 229 285\n1040 buttondown 0\n1042 buttonup 0\n";
     return s;
 }

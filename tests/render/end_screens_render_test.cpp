@@ -7,7 +7,7 @@
 
 #include "support/bmp_read.h"
 #include "support/screen_shot.h"
-#include "support/engine_library.h"
+#include "support/game_window_test.h"
 #include "support/temp_files.h"
 #include "unit/core/scores_fixture.h"
 
@@ -29,36 +29,17 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
-constexpr uint32_t kBackground = 0xFF3F2F1Fu; // the clear colour as the screenshot holds it
-
-class EndScreensRenderTest : public ::testing::Test {
+class EndScreensRenderTest : public testsupport::GameWindowTest {
   protected:
     void SetUp() override {
         ASSERT_TRUE(tmp.ok());
-        oldCwd = fs::current_path();
-        fs::current_path(TORVASH_GAME_DIR); // the game folder's data set
-        std::string error;
-        e = testsupport::OpenWindowedEngine(kWidth, kHeight, &error, &library);
-        ASSERT_NE(e, nullptr) << error;
-        e->SetConfigVar(ECFG_RESOURCE_ARCHIVE, CV_Ptr("velkar.paq"));
-        ASSERT_TRUE(e->Init()) << e->GetLastErrorMessage();
-        initialised = true;
-        g_engine = e;
-        g_screenWidth = kWidth;
-        g_screenHeight = kHeight;
-        g_config.screenWidth = kWidth;
-        g_config.screenHeight = kHeight;
-        CON_RegisterCoreVars();
+        GameWindowTest::SetUp();
+        if (HasFatalFailure()) return;
         // Score files go to a folder of the test's own.
         std::snprintf(g_basePath, sizeof(g_basePath), "%s", tmp.path().c_str());
         GFX_LoadTextureAs("DRUSK_Font2", "load\\smallWhite.tga");
@@ -88,36 +69,16 @@ class EndScreensRenderTest : public ::testing::Test {
     }
     void TearDown() override {
         ONLINE_ResetState();
-        g_engine = nullptr;
-        if (e) {
-            if (initialised) e->Shutdown();
-            e->Release();
-        }
+        GameWindowTest::TearDown();
         WEAPON_ClearTable();
         SCORE_ResetState();
         g_basePath[0] = 0;
-        fs::current_path(oldCwd);
     }
 
-    // Draws one frame with `draw`, keeps the picture and reads it back.
+    // The frozen world lies off screen, so only the screen's own parts show.
     testsupport::BmpPixels Shot(const char* name, void (*draw)()) {
-        EXPECT_TRUE(e->Clear(0.25f, 0.1875f, 0.125f, 1));
-        // The frozen world lies off screen, so only the screen's own parts show.
         g_cameraX = g_cameraY = -8192.0f;
-        draw();
-        e->SetConfigVar(ECFG_PRESENT_NOW, ConfigValue{});
-        return testsupport::ReadPresentedShot(e, name, kWidth);
-    }
-    static uint32_t At(const testsupport::BmpPixels& p, int x, int y) {
-        return testsupport::ShotPixel(p, x, y);
-    }
-    // True when the square of edge 2r + 1 around (x, y) holds a pixel other than the background.
-    static bool Drawn(const testsupport::BmpPixels& p, int x, int y, int r = 2) {
-        for (int yy = y - r; yy <= y + r; ++yy)
-            for (int xx = x - r; xx <= x + r; ++xx)
-                if (xx >= 0 && yy >= 0 && xx < p.width && yy < p.height && At(p, xx, yy) != kBackground)
-                    return true;
-        return false;
+        return GameWindowTest::Shot(name, draw);
     }
     // A record of the game that just ended (or of a stored one).
     static ScoreRecord Record(const char* name, int score, int timeMs, int weapon) {
@@ -145,10 +106,6 @@ class EndScreensRenderTest : public ::testing::Test {
     }
 
     testsupport::TempDir tmp{"torvash_end_render"};
-    fs::path oldCwd;
-    void* library = nullptr;
-    EngineInterface* e = nullptr;
-    bool initialised = false;
 };
 
 TEST_F(EndScreensRenderTest, GameOverAsksForTheName) {

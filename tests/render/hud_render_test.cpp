@@ -7,7 +7,7 @@
 
 #include "support/bmp_read.h"
 #include "support/screen_shot.h"
-#include "support/engine_library.h"
+#include "support/game_window_test.h"
 
 #include "core/console.h"
 #include "core/game_commands.h"
@@ -34,34 +34,15 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
-constexpr uint32_t kBackground = 0xFF3F2F1Fu; // the clear colour as the screenshot holds it
-
-class HudRenderTest : public ::testing::Test {
+class HudRenderTest : public testsupport::GameWindowTest {
   protected:
     void SetUp() override {
-        oldCwd = fs::current_path();
-        fs::current_path(TORVASH_GAME_DIR); // the game folder's data set
-        std::string error;
-        e = testsupport::OpenWindowedEngine(kWidth, kHeight, &error, &library);
-        ASSERT_NE(e, nullptr) << error;
-        e->SetConfigVar(ECFG_RESOURCE_ARCHIVE, CV_Ptr("velkar.paq"));
-        ASSERT_TRUE(e->Init()) << e->GetLastErrorMessage();
-        initialised = true;
-        g_engine = e;
-        g_screenWidth = kWidth;
-        g_screenHeight = kHeight;
-        g_config.screenWidth = kWidth;
-        g_config.screenHeight = kHeight;
-        CON_RegisterCoreVars();
+        GameWindowTest::SetUp();
+        if (HasFatalFailure()) return;
         LoadTextures();
 
         WEAPON_InitTable();
@@ -86,16 +67,11 @@ class HudRenderTest : public ::testing::Test {
         }
     }
     void TearDown() override {
-        g_engine = nullptr;
-        if (e) {
-            if (initialised) e->Shutdown();
-            e->Release();
-        }
+        GameWindowTest::TearDown();
         HUD_InitBonusPanels();
         PERK_FreeTable();
         BONUS_FreeTable();
         WEAPON_ClearTable();
-        fs::current_path(oldCwd);
     }
 
     static void LoadTextures() {
@@ -114,29 +90,6 @@ class HudRenderTest : public ::testing::Test {
         GFX_LoadTextureAs("ui_buttonSm", "ui\\ui_button_82x32.jaz");
         GFX_LoadTextureAs("ui_buttonMd", "ui\\ui_button_145x32.jaz");
     }
-
-    // Draws one frame with `draw`, keeps the picture and reads it back.
-    testsupport::BmpPixels Shot(const char* name, void (*draw)()) {
-        EXPECT_TRUE(e->Clear(0.25f, 0.1875f, 0.125f, 1));
-        draw();
-        e->SetConfigVar(ECFG_PRESENT_NOW, ConfigValue{});
-        return testsupport::ReadPresentedShot(e, name, kWidth);
-    }
-    static uint32_t At(const testsupport::BmpPixels& p, int x, int y) {
-        return testsupport::ShotPixel(p, x, y);
-    }
-    // True when the square of edge 2r + 1 around (x, y) holds a pixel other than the ground.
-    static bool Drawn(const testsupport::BmpPixels& p, int x, int y, int r = 2) {
-        for (int yy = y - r; yy <= y + r; ++yy)
-            for (int xx = x - r; xx <= x + r; ++xx)
-                if (At(p, xx, yy) != kBackground) return true;
-        return false;
-    }
-
-    fs::path oldCwd;
-    void* library = nullptr;
-    EngineInterface* e = nullptr;
-    bool initialised = false;
 };
 
 TEST_F(HudRenderTest, OnePlayerSurvival) {

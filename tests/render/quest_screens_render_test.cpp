@@ -6,7 +6,7 @@
 
 #include "support/bmp_read.h"
 #include "support/screen_shot.h"
-#include "support/engine_library.h"
+#include "support/game_window_test.h"
 #include "support/temp_files.h"
 
 #include "core/console.h"
@@ -28,33 +28,15 @@
 #include "game/weapons.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
-
-class QuestScreensRenderTest : public ::testing::Test {
+class QuestScreensRenderTest : public testsupport::GameWindowTest {
   protected:
     void SetUp() override {
-        oldCwd = fs::current_path();
-        fs::current_path(TORVASH_GAME_DIR);
-        std::string error;
-        e = testsupport::OpenWindowedEngine(kWidth, kHeight, &error, &library);
-        ASSERT_NE(e, nullptr) << error;
-        e->SetConfigVar(ECFG_RESOURCE_ARCHIVE, CV_Ptr("velkar.paq"));
-        ASSERT_TRUE(e->Init()) << e->GetLastErrorMessage();
-        initialised = true;
-        g_engine = e;
-        g_screenWidth = kWidth;
-        g_screenHeight = kHeight;
-        g_config.screenWidth = kWidth;
-        g_config.screenHeight = kHeight;
-        CON_RegisterCoreVars();
+        GameWindowTest::SetUp();
+        if (HasFatalFailure()) return;
         for (const char* path : {"ui\\ui_textQuest.jaz", "ui\\ui_num1.jaz", "ui\\ui_num2.jaz",
                                  "ui\\ui_num3.jaz", "ui\\ui_num4.jaz", "ui\\ui_cursor.jaz"})
             GFX_LoadTexture(path);
@@ -78,18 +60,13 @@ class QuestScreensRenderTest : public ::testing::Test {
         g_cursorX = g_cursorY = -100;
     }
     void TearDown() override {
-        g_engine = nullptr;
-        if (e) {
-            if (initialised) e->Shutdown();
-            e->Release();
-        }
+        GameWindowTest::TearDown();
         QUEST_ClearTable();
         PERK_FreeTable();
         WEAPON_ClearTable();
         STATUS_ResetState();
         SCORE_ResetState();
         g_basePath[0] = 0;
-        fs::current_path(oldCwd);
     }
 
     // Frames of `frame` until the panels have landed; the last one is kept.
@@ -118,11 +95,6 @@ class QuestScreensRenderTest : public ::testing::Test {
         *x = static_cast<int>(p->x + p->body.vertices[0].x + p->swingOffsetX);
         *y = static_cast<int>(p->y + p->body.vertices[0].y);
     }
-
-    fs::path oldCwd;
-    void* library = nullptr;
-    EngineInterface* e = nullptr;
-    bool initialised = false;
 };
 
 TEST_F(QuestScreensRenderTest, QuestSelectionShowsOpenQuestsAndLockedRows) {

@@ -7,7 +7,7 @@
 
 #include "support/bmp_read.h"
 #include "support/screen_shot.h"
-#include "support/engine_library.h"
+#include "support/game_window_test.h"
 
 #include "core/console.h"
 #include "core/game_commands.h"
@@ -22,34 +22,15 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
-constexpr uint32_t kBackground = 0xFF3F2F1Fu; // the clear colour as the screenshot holds it
-
-class TypoTutorialRenderTest : public ::testing::Test {
+class TypoTutorialRenderTest : public testsupport::GameWindowTest {
   protected:
     void SetUp() override {
-        oldCwd = fs::current_path();
-        fs::current_path(TORVASH_GAME_DIR);
-        std::string error;
-        e = testsupport::OpenWindowedEngine(kWidth, kHeight, &error, &library);
-        ASSERT_NE(e, nullptr) << error;
-        e->SetConfigVar(ECFG_RESOURCE_ARCHIVE, CV_Ptr("velkar.paq"));
-        ASSERT_TRUE(e->Init()) << e->GetLastErrorMessage();
-        initialised = true;
-        g_engine = e;
-        g_screenWidth = kWidth;
-        g_screenHeight = kHeight;
-        g_config.screenWidth = kWidth;
-        g_config.screenHeight = kHeight;
-        CON_RegisterCoreVars();
+        GameWindowTest::SetUp();
+        if (HasFatalFailure()) return;
         GFX_LoadTextureAs("DRUSK_Font2", "load\\smallWhite.tga");
         GFX_LoadTexture("ui\\ui_indPanel.jaz");
         GFX_LoadTextureAs("ui_buttonSm", "ui\\ui_button_82x32.jaz");
@@ -65,24 +46,10 @@ class TypoTutorialRenderTest : public ::testing::Test {
         g_cursorX = g_cursorY = -1000;
     }
     void TearDown() override {
-        g_engine = nullptr;
-        if (e) {
-            if (initialised) e->Shutdown();
-            e->Release();
-        }
+        GameWindowTest::TearDown();
         CREATURE_InitTables();
-        fs::current_path(oldCwd);
     }
 
-    testsupport::BmpPixels Shot(const char* name, void (*draw)()) {
-        EXPECT_TRUE(e->Clear(0.25f, 0.1875f, 0.125f, 1));
-        draw();
-        e->SetConfigVar(ECFG_PRESENT_NOW, ConfigValue{});
-        return testsupport::ReadPresentedShot(e, name, kWidth);
-    }
-    static uint32_t At(const testsupport::BmpPixels& p, int x, int y) {
-        return testsupport::ShotPixel(p, x, y);
-    }
     // True when the rectangle holds a pixel other than the background.
     static bool Drawn(const testsupport::BmpPixels& p, int x0, int y0, int x1, int y1) {
         for (int y = y0; y <= y1; ++y)
@@ -100,11 +67,6 @@ class TypoTutorialRenderTest : public ::testing::Test {
             }
         return n;
     }
-
-    fs::path oldCwd;
-    EngineInterface* e = nullptr;
-    void* library = nullptr;
-    bool initialised = false;
 };
 
 void DrawTypingFrame() {
