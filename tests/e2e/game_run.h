@@ -56,42 +56,15 @@ class GameRunner {
 
     RunOutput Run(const std::string& script, const std::string& seed, const ConfigBlock* cfg, bool trace) {
         RunOutput out;
-        out.dir = testsupport::MakeTempDir("torvash-e2e");
-        EXPECT_FALSE(out.dir.empty());
+        out.dir = e2e_script::MakeGameFolder();
         dirs_.push_back(out.dir);
-        const std::string& dir = out.dir;
-        for (const char* name : {"velkar.paq", "sfx.paq", "music.paq", "music"}) {
-            std::string from = std::string(TORVASH_GAME_DIR) + "/" + name;
-            EXPECT_TRUE(testsupport::FileExists(from)) << from << " is missing: build the game_data target";
-            EXPECT_EQ(symlink(from.c_str(), (dir + "/" + name).c_str()), 0) << from;
-        }
-        if (cfg) {
-            std::vector<uint8_t> bytes(CONFIG_BLOCK_SIZE);
-            ConfigBlock_ToBytes(*cfg, bytes.data());
-            std::ofstream(dir + "/velkar.cfg", std::ios::binary)
-                .write(reinterpret_cast<const char*>(bytes.data()),
-                       static_cast<std::streamsize>(bytes.size()));
-        }
-        testsupport::WriteFileText(dir + "/input.txt", script);
-        if (trace) out.tracePath = dir + "/trace.txt";
-        auto r = testsupport::RunProgram(std::string(TORVASH_GAME_DIR) + "/torvash", dir,
-                                         {{"DRUSK_VIDEO", "null"},
-                                          {"DRUSK_AUDIO", "null"},
-                                          {"DRUSK_FIXED_STEP_MS", "16"},
-                                          {"DRUSK_LAUNCHER", "play"},
-                                          {"DRUSK_MSGBOX", "ok"},
-                                          {"DRUSK_DEVICE_FAULTS", ""},
-                                          {"DRUSK_TRACE", out.tracePath},
-                                          {"DRUSK_INPUT_RECORD", ""},
-                                          {"TORVASH_SEED", seed},
-                                          {"TORVASH_DATE", "2026-03-02"},
-                                          {"XDG_CONFIG_HOME", dir + "/config"},
-                                          {"DRUSK_INPUT", dir + "/input.txt"},
-                                          {"TORVASH_DIGEST", dir + "/digest.txt"}});
+        if (cfg) e2e_script::WriteSettings(out.dir, *cfg);
+        if (trace) out.tracePath = out.dir + "/trace.txt";
+        auto r = e2e_script::RunHeadless(out.dir, script, seed, out.tracePath);
         EXPECT_FALSE(r.timedOut);
         out.exitCode = r.exitCode;
         out.stderrText = r.stderrText;
-        out.digest = testsupport::ReadFileText(dir + "/digest.txt");
+        out.digest = testsupport::ReadFileText(out.dir + "/digest.txt");
         return out;
     }
 

@@ -18,11 +18,6 @@
 
 namespace menu_run {
 
-inline const std::string& GameProgram() {
-    static const std::string path = std::string(TORVASH_GAME_DIR) + "/torvash";
-    return path;
-}
-
 // Escape taps skip the loading screen and the splash, then the cursor is
 // pushed into the top-left corner of the 800 x 600 menus at frame 1000.
 inline std::string SkipToMainMenu() {
@@ -127,34 +122,10 @@ inline std::vector<TraceFrame> ParseTrace(const std::string& path) {
 // and reads back what it wrote. The folder is removed afterwards.
 inline GameRun RunGame(const std::string& script, const ConfigBlock* cfg, const char* seed = "77") {
     GameRun run;
-    run.dir = testsupport::MakeTempDir("torvash-e2e");
-    EXPECT_FALSE(run.dir.empty());
+    run.dir = e2e_script::MakeGameFolder();
     if (run.dir.empty()) return run;
-    for (const char* name : {"velkar.paq", "sfx.paq", "music.paq", "music"}) {
-        std::string from = std::string(TORVASH_GAME_DIR) + "/" + name;
-        EXPECT_EQ(symlink(from.c_str(), (run.dir + "/" + name).c_str()), 0) << from;
-    }
-    if (cfg) {
-        std::vector<uint8_t> bytes(CONFIG_BLOCK_SIZE);
-        ConfigBlock_ToBytes(*cfg, bytes.data());
-        std::ofstream(run.dir + "/velkar.cfg", std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-    testsupport::WriteFileText(run.dir + "/input.txt", script);
-    auto r = testsupport::RunProgram(GameProgram(), run.dir,
-                                     {{"DRUSK_VIDEO", "null"},
-                                      {"DRUSK_AUDIO", "null"},
-                                      {"DRUSK_FIXED_STEP_MS", "16"},
-                                      {"DRUSK_LAUNCHER", "play"},
-                                      {"DRUSK_MSGBOX", "ok"},
-                                      {"DRUSK_DEVICE_FAULTS", ""},
-                                      {"DRUSK_INPUT_RECORD", ""},
-                                      {"TORVASH_SEED", seed},
-                                      {"TORVASH_DATE", "2026-03-02"},
-                                      {"XDG_CONFIG_HOME", run.dir + "/config"},
-                                      {"DRUSK_INPUT", run.dir + "/input.txt"},
-                                      {"DRUSK_TRACE", run.dir + "/trace.txt"},
-                                      {"TORVASH_DIGEST", run.dir + "/digest.txt"}});
+    if (cfg) e2e_script::WriteSettings(run.dir, *cfg);
+    auto r = e2e_script::RunHeadless(run.dir, script, seed, run.dir + "/trace.txt");
     run.exitCode = r.exitCode;
     run.timedOut = r.timedOut;
     run.stderrText = r.stderrText;

@@ -99,12 +99,7 @@ inline std::string ClickAt(int frame, int x, int y) {
 class GameRun {
   public:
     GameRun() {
-        dir = testsupport::MakeTempDir("torvash-e2e");
-        EXPECT_FALSE(dir.empty());
-        for (const char* name : {"velkar.paq", "sfx.paq", "music.paq", "music"}) {
-            std::string from = std::string(TORVASH_GAME_DIR) + "/" + name;
-            EXPECT_EQ(symlink(from.c_str(), (dir + "/" + name).c_str()), 0) << from;
-        }
+        dir = e2e_script::MakeGameFolder();
         ConfigBlock_SetDefaults(config);
     }
     ~GameRun() {
@@ -135,24 +130,8 @@ class GameRun {
 
     // Runs the program with `script`; the trace and digest are read back.
     void Run(const std::string& script, int seed) {
-        std::vector<uint8_t> bytes(CONFIG_BLOCK_SIZE);
-        ConfigBlock_ToBytes(config, bytes.data());
-        WriteBytes("velkar.cfg", bytes.data(), bytes.size());
-        testsupport::WriteFileText(dir + "/input.txt", script);
-        auto r = testsupport::RunProgram(std::string(TORVASH_GAME_DIR) + "/torvash", dir,
-                                         {{"DRUSK_VIDEO", "null"},
-                                          {"DRUSK_AUDIO", "null"},
-                                          {"DRUSK_FIXED_STEP_MS", "16"},
-                                          {"DRUSK_LAUNCHER", "play"},
-                                          {"DRUSK_MSGBOX", "ok"},
-                                          {"DRUSK_DEVICE_FAULTS", ""},
-                                          {"DRUSK_INPUT_RECORD", ""},
-                                          {"TORVASH_SEED", std::to_string(seed)},
-                                          {"TORVASH_DATE", "2026-03-02"},
-                                          {"XDG_CONFIG_HOME", dir + "/config"},
-                                          {"DRUSK_INPUT", dir + "/input.txt"},
-                                          {"DRUSK_TRACE", dir + "/trace.txt"},
-                                          {"TORVASH_DIGEST", dir + "/digest.txt"}});
+        e2e_script::WriteSettings(dir, config);
+        auto r = e2e_script::RunHeadless(dir, script, std::to_string(seed), dir + "/trace.txt");
         EXPECT_FALSE(r.timedOut);
         EXPECT_EQ(r.exitCode, 0) << r.stderrText;
         trace = testsupport::ReadFileText(dir + "/trace.txt");
