@@ -141,8 +141,9 @@ void CheckPerkSelection() {
         !AnyPlayerAlive() || g_requestedState == STATE_PERK_SELECT)
         return;
     MenuPanel& sign = g_levelUpSign;
-    if (g_engine->IsInputCodeDown(g_config.levelUpKey) || g_engine->IsKeyPressedRepeat(KEY_SPACE) ||
-        g_engine->IsKeyPressedRepeat(KEY_ADD)) {
+    // Keys typed into the open console are the console's.
+    if (!CON_IsOpen() && (g_engine->IsInputCodeDown(g_config.levelUpKey) ||
+                          g_engine->IsKeyPressedRepeat(KEY_SPACE) || g_engine->IsKeyPressedRepeat(KEY_ADD))) {
         sign.glow = 1000;
         OpenPerkSelection();
         return;

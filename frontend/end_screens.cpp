@@ -113,6 +113,7 @@ int FirstFrame() {
     SCORE_Reload();
     const int place = SCORE_RankOfCurrent();
     g_currentScore.gameMode = static_cast<uint8_t>(g_config.gameMode);
+    UI_HoldKeysFromPlay(); // before the flush, which reads every key up
     g_engine->FlushKeyboard();
     CON_PollTypedChar();
     g_engine->IsKeyPressedRepeat(KEY_RETURN);

@@ -212,6 +212,7 @@ void Place() {
     ResultsState& r = s_results;
     SCORE_Reload();
     r.place = SCORE_RankOfCurrent();
+    UI_HoldKeysFromPlay(); // before the flush, which reads every key up
     Flush();
     r.field.buffer = r.name;
     if (r.place >= 100) {

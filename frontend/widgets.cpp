@@ -32,7 +32,29 @@ int KeepTexture(int* slot, const char* name) {
     return *slot;
 }
 
+// Keys that were down when a name field opened after play, and the frame
+// they were taken in (the screen flushes the keyboard then, so every key
+// reads up for the rest of that frame).
+bool g_heldFromPlay[256];
+int32_t g_heldFromPlayStamp = -1;
+
+// Whether `key` is held from play; a key that has gone up is forgotten.
+bool HeldFromPlay(int key) {
+    if (!g_heldFromPlay[key]) return false;
+    if (g_uiClockMs == g_heldFromPlayStamp || g_engine->IsKeyDown(key)) return true;
+    g_heldFromPlay[key] = false;
+    return false;
+}
+
+bool KeysHeldFromPlay() {
+    bool any = false;
+    for (int key = 0; key < 256; ++key)
+        any |= HeldFromPlay(key);
+    return any;
+}
+
 bool Pressed(int key) {
+    if (key >= 0 && key < 256 && HeldFromPlay(key)) return false;
     return g_engine->IsKeyPressedRepeat(key);
 }
 
@@ -109,6 +131,16 @@ void UI_ResetWidgets() {
     g_listDragGrab = 0.0f;
     g_texButtonSm = g_texButtonMd = g_texRectOn = g_texRectOff = -1;
     g_openListNow = g_openListBefore = OpenListArea{};
+    std::memset(g_heldFromPlay, 0, sizeof(g_heldFromPlay));
+    g_heldFromPlayStamp = -1;
+}
+
+void UI_HoldKeysFromPlay() {
+    for (int key = 0; key < 256; ++key)
+        g_heldFromPlay[key] = g_engine->IsKeyDown(key);
+    g_heldFromPlayStamp = g_uiClockMs;
+    // What was typed before goes to no field.
+    g_engine->SetTextInputBuffer(nullptr, nullptr, 0);
 }
 
 bool UI_RegisterFocus(const void* record) {
@@ -121,6 +153,7 @@ bool UI_RegisterFocus(const void* record) {
     }
     g_focusPulse -= g_frameMs;
     if (g_focusPulse < 0) g_focusPulse = 0;
+    KeysHeldFromPlay(); // forgets the keys let go, also those no widget reads
     if (Pressed(KEY_TAB)) {
         bool shift = g_engine->IsKeyDown(KEY_LSHIFT) || g_engine->IsKeyDown(KEY_RSHIFT);
         g_focusIndex += shift ? -1 : 1;
@@ -416,8 +449,16 @@ bool UI_TextField(const float* pos, UiTextField* field) {
     field->buffer[field->length] = '\0';
 
     bool entered = false;
-    int ch = CON_PollTypedChar();
-    if (ch == 13) {
+    const bool heldFromPlay = KeysHeldFromPlay();
+    int ch = heldFromPlay ? 0 : CON_PollTypedChar();
+    if (heldFromPlay) {
+        // A key held from play types and confirms nothing until it is let go:
+        // the characters it repeats are dropped, and the engine types into no
+        // buffer.
+        while (CON_PollTypedChar() != 0) {
+        }
+        g_engine->SetTextInputBuffer(nullptr, nullptr, 0);
+    } else if (ch == 13) {
         // Consume the Enter keys so that nothing else acts on this press.
         Pressed(KEY_RETURN);
         Pressed(KEY_NUMPADENTER);

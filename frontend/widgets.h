@@ -92,5 +92,11 @@ bool UI_Link(const float* pos, UiLink* link);
 bool UI_TextField(const float* pos, UiTextField* field);
 int UI_DropDown(const float* pos, UiDropDown* dropDown);
 
+// Called where a name field first appears after play. Typing goes to no
+// field until one takes it again, and each key down now acts on no widget
+// until it has been released; while any of them is down, text fields drop
+// the characters typed.
+void UI_HoldKeysFromPlay();
+
 // Back to program start: empty focus ring, no latch, no drag (tests).
 void UI_ResetWidgets();

@@ -132,4 +132,37 @@ TEST(GameOverScoresTest, TypedNameIsSavedAndShownAtItsPlaceAndBackReturns) {
     EXPECT_EQ(FindText(after, "High scores - Survival"), nullptr);
 }
 
+// W goes down before the death (seed 77 as above) and stays down, its key
+// repeat typing "w" on and on; it is let go at frame 5800, then "K" and Enter
+// are typed.
+TEST(GameOverScoresTest, AKeyHeldThroughTheDeathTypesNothingUntilLetGo) {
+    screen_run::GameRun run;
+    run.ComputerPlayer();
+    run.config.gameMode = GAME_MODE_SURVIVAL;
+    std::memset(run.config.playerName, 0, sizeof run.config.playerName);
+    std::strcpy(run.config.playerName, "Ostrel");
+    run.config.playerNameLength = 6;
+    std::string s = screen_run::ToPlayMenuScript();
+    s += "1200 mouserel 0 75\n1220 buttondown 0\n1222 buttonup 0\n"; // Survival
+    s += "5400 keydown 0x11\n";
+    for (int f = 5400; f < 5800; f += 3)
+        s += std::to_string(f) + " text w\n";
+    s += "5800 keyup 0x11\n5820 text K\n5830 char 13\n5900 close\n";
+    run.Run(s, 77);
+
+    const int over = FirstFrameWithText(run.trace, "State your name, trooper!");
+    ASSERT_GT(over, 5400) << "W went down after the name entry opened: the script is out of step";
+    ASSERT_LT(over, 5700) << "the game ended too late for the test";
+    // While W is down the field shows the pre-filled name, nothing more.
+    for (int frame : {over + 5, 5795}) {
+        const auto texts = TextsOfFrame(run.trace, frame);
+        EXPECT_NE(FindText(texts, "State your name, trooper!"), nullptr) << frame;
+        EXPECT_NE(FindText(texts, "Ostrel"), nullptr) << frame;
+    }
+    // Let go, the field takes a fresh letter and Enter as ever.
+    const std::vector<ScoreRecord> saved = screen_run::ReadScores(run.dir + "/scores4/survival.hi");
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_STREQ(saved[0].name, "OstrelK");
+}
+
 } // namespace

@@ -120,4 +120,40 @@ TEST(TypingModeTest, TypedWordKillsItsCreatureCountsShotsAndHitsAndTheGameEnds) 
     EXPECT_GT(r.timeMs, 0);
 }
 
+// Enter fires in this mode, so it may well be down as the player dies: here
+// it goes down with a line naming no creature before the death and stays
+// down, its key repeat typing Enter on and on, until frame kLetGo.
+TEST(TypingModeTest, EnterHeldThroughTheDeathLeavesTheNameEntryOpen) {
+    constexpr int kDown = 2100, kLetGo = 2400; // the player dies near frame 2147
+    screen_run::GameRun run;
+    Prepare(run);
+    std::memset(run.config.playerName, 0, sizeof run.config.playerName);
+    std::strcpy(run.config.playerName, "Ostrel");
+    run.config.playerNameLength = 6;
+    std::string script = StartScript();
+    script += std::to_string(kDown - 10) + " text zzz\n";
+    script += std::to_string(kDown) + " keydown 28\n";
+    for (int f = kDown; f < kLetGo; f += 3)
+        script += std::to_string(f) + " char 13\n";
+    script += std::to_string(kLetGo) + " keyup 28\n";
+    // A fresh Enter after the release saves the pre-filled name.
+    script += std::to_string(kLetGo + 20) + " keydown 28\n" + std::to_string(kLetGo + 20) + " char 13\n";
+    script += std::to_string(kLetGo + 22) + " keyup 28\n" + std::to_string(kLetGo + 100) + " close\n";
+    run.Run(script, kSeed);
+
+    const int over = FirstFrameWithText(run.trace, "State your name, trooper!");
+    ASSERT_GT(over, kDown) << "Enter went down after the name entry opened: the script is out of step";
+    ASSERT_LT(over, kLetGo - 100) << "the game ended too late for the test";
+    // Still asking for the name when Enter is let go.
+    const auto held = TextsOfFrame(run.trace, kLetGo - 5);
+    EXPECT_NE(FindText(held, "State your name, trooper!"), nullptr) << "the held Enter closed the name entry";
+    EXPECT_EQ(FindText(held, "Play Again"), nullptr);
+
+    const int buttons = FirstFrameWithText(run.trace, "Play Again");
+    EXPECT_GT(buttons, kLetGo + 20) << "the name was taken before the fresh Enter";
+    const std::vector<ScoreRecord> saved = screen_run::ReadScores(run.dir + "/scores4/unknown.hi");
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_STREQ(saved[0].name, "Ostrel");
+}
+
 } // namespace

@@ -274,6 +274,52 @@ TEST_F(QuestResultsTest, AClickSkipsTheCountUpAndTheRecordHoldsTheFinalTime) {
     EXPECT_NE(TextAt("State your name trooper!"), nullptr);
 }
 
+TEST_F(QuestResultsTest, AKeyHeldFromPlayTypesAndConfirmsNothingUntilLetGo) {
+    // Held through the win: W repeats its letter, which the engine writes into
+    // the buffer it was handed last; Enter repeats its character and reads as
+    // pressed for the Ok button, which has the focus.
+    struct Case {
+        int key;
+        char repeats;
+    };
+    for (const Case& c : {Case{0x11, 'w'}, Case{KEY_RETURN, 13}}) {
+        SCOPED_TRACE(c.key);
+        QUEST_ResetResultsScreens();
+        UI_ResetWidgets();
+        g_screenPhase = -2;
+        std::snprintf(g_currentScore.name, sizeof(g_currentScore.name), "Ostrel");
+        engine.held.insert(c.key);
+        Frame();
+        engine.mouseDown.insert(0); // skips the count-up
+        Frame();
+        engine.mouseDown.clear();
+        Frame(); // placing: an empty table asks for a name
+        ASSERT_EQ(g_screenPhase, 1);
+        for (int i = 0; i < 6; ++i) {
+            engine.chars.push_back(c.repeats);
+            if (c.repeats == 13)
+                engine.pressed.insert(KEY_RETURN);
+            else
+                engine.TypeIntoBuffer(std::string(1, c.repeats));
+            Frame();
+        }
+        EXPECT_EQ(g_screenPhase, 1) << "the held key confirmed the name";
+        EXPECT_STREQ(g_currentScore.name, "Ostrel");
+
+        // Let go: a fresh letter and Enter work as ever.
+        engine.held.clear();
+        engine.pressed.clear();
+        Frame();
+        engine.TypeIntoBuffer("x");
+        engine.chars.push_back('x');
+        Frame();
+        engine.chars.push_back(13);
+        Frame();
+        EXPECT_EQ(g_screenPhase, 2);
+        EXPECT_STREQ(g_currentScore.name, "Ostrelx");
+    }
+}
+
 TEST_F(QuestResultsTest, PlayNextMovesToTheNextQuestAcrossStages) {
     struct Case {
         int tier, number, nextTier, nextNumber;

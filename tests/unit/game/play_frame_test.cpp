@@ -6,13 +6,19 @@
 #include "core/globals.h"
 #include "core/scores.h"
 #include "core/settings.h"
+#include "engine/eng_input.h"
+#include "engine/eng_loop.h"
 #include "formats/game_mode.h"
 #include "game/creature.h"
 #include "game/directors.h"
 #include "game/play_frame.h"
 #include "game/player.h"
 #include "game/quests.h"
+#include "platform/plat_input.h"
+#include "platform/plat_window.h"
 #include "unit/game/world_fixture.h"
+
+#include <string>
 
 namespace {
 
@@ -40,6 +46,20 @@ class PlayFrameTest : public WorldTest {
         g_frameDt = dt;
         g_frameMs = static_cast<int32_t>(dt * 1000.0f);
         GAME_PlayFrame();
+    }
+    // One typed character: `key` goes down with it when given, as the
+    // keyboard sends both; the console takes the character when open.
+    void Type(char ch, int key) {
+        if (key) plat::InputKey(key, true);
+        plat::WinMsg m;
+        m.type = plat::WMSG_CHAR;
+        m.a = static_cast<unsigned char>(ch);
+        drusk::HandleWindowMessage(m);
+        drusk::PollKeyboard(0.016f);
+        CON_PollTypedChar();
+        Frame();
+        if (key) plat::InputKey(key, false);
+        drusk::PollKeyboard(0.016f);
     }
 };
 
@@ -121,6 +141,36 @@ TEST_F(PlayFrameTest, TheGameEndsWhenEveryPlayerIsDeadAndDone) {
         EXPECT_EQ(asked, c.requested) << c.players << " " << c.mode;
         EXPECT_EQ(g_gameRunning, c.requested == STATE_NONE) << c.players << " " << c.mode;
         g_gameState = STATE_PLAYING;
+    }
+}
+
+TEST_F(PlayFrameTest, KeysTypedIntoTheOpenConsoleDoNotOpenThePerkSelection) {
+    ASSERT_TRUE(drusk::CreateKeyboard());
+    g_config.levelUpKey = KEY_E;
+    const struct {
+        int key;
+        const char* line; // the key goes down with each of its characters
+        char keyChar;
+    } cases[] = {{KEY_SPACE, "say a b", ' '}, {KEY_ADD, "1+2", '+'}, {KEY_E, "help me", 'e'}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        g_gameState = STATE_PLAYING;
+        pendingPerkPicks = 1;
+        CON_SetOpen(g_console, true);
+        for (const char* ch = c.line; *ch; ++ch)
+            Type(*ch, *ch == c.keyChar ? c.key : 0);
+        EXPECT_EQ(g_gameState, STATE_PLAYING);
+        EXPECT_STREQ(CON_GetInputLine(), c.line) << "the console took the line";
+
+        // With the console closed the same key opens the selection.
+        CON_SetOpen(g_console, false);
+        plat::InputKey(c.key, true);
+        drusk::PollKeyboard(0.016f);
+        Frame();
+        plat::InputKey(c.key, false);
+        drusk::PollKeyboard(0.016f);
+        EXPECT_EQ(g_gameState, STATE_PERK_SELECT);
+        CON_ClearInputLine();
     }
 }
 
