@@ -9,7 +9,7 @@
 #include "formats/game_mode.h"
 #include "game/creature.h"
 #include "game/directors.h"
-#include "game/play_frame.h"
+#include "game/game_reset.h"
 #include "game/player.h"
 #include "game/quests.h"
 #include "unit/game/world_fixture.h"
