@@ -5,7 +5,7 @@
 #include "app/startup.h"
 #include "app/typo_frame.h"
 #include "core/console.h"
-#include "core/game_commands.h"
+#include "core/core_vars.h"
 #include "core/globals.h"
 #include "core/mods.h"
 #include "core/rand.h"
@@ -19,7 +19,7 @@
 #include "frontend/states.h"
 #include "frontend/ui_elements.h"
 #include "game/perks.h"
-#include "game/play_frame.h"
+#include "game/world_draw.h"
 #include "game/terrain.h"
 #include "platform/plat_audio.h"
 

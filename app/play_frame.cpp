@@ -16,7 +16,7 @@
 #include "frontend/panels.h"
 #include "frontend/perk_screen.h"
 #include "frontend/states.h"
-#include "frontend/tutorial.h"
+#include "frontend/tutorial_screen.h"
 #include "frontend/widgets.h"
 #include "game/bonuses.h"
 #include "game/camera.h"
@@ -25,7 +25,8 @@
 #include "game/directors.h"
 #include "game/effects.h"
 #include "game/perk_effects.h"
-#include "game/play_frame.h"
+#include "game/game_reset.h"
+#include "game/world_draw.h"
 #include "game/player.h"
 #include "game/projectiles.h"
 #include "game/quests.h"
@@ -95,9 +96,7 @@ void CheckEndOfGame() {
     MENU_RequestState(g_config.gameMode == GAME_MODE_QUESTS ? STATE_QUEST_FAILED : STATE_GAME_OVER);
     g_engine->FlushKeyboard();
     CON_PollTypedChar();
-    SFX_MuteTune(TUNE_RANDOM_GAME);
-    SFX_MuteTune(tune_theme);
-    SFX_MuteTune(tune_varnok);
+    SFX_MuteGameTunes();
     SFX_PlayTune(tune_varnok);
 }
 

@@ -142,7 +142,7 @@ int GAME_Main() {
     SCORE_Init();
     MENU_InitControlsScreen();
     VMOD_InitHost();
-    // 1-2: the graphics probe.
+    // Is there a graphics device at all, before anything else is loaded.
     bool haveGraphics = plat::GfxProbe();
     CON_Printf(g_console, "Torvash\n");
     CON_Printf(g_console, "-----------\n");
@@ -162,16 +162,16 @@ int GAME_Main() {
         return 0;
     }
 
-    // 3: base path.
+    // Data files are found from the folder the game was started in.
     if (!getcwd(g_basePath, sizeof(g_basePath))) g_basePath[0] = 0;
     CON_Printf(g_console, "Game base path: '%s'\n", g_basePath);
     Flush();
 
-    // 4-5.
+    // A settings file exists from here on; the game's commands are known.
     CFG_EnsureFile();
     CON_RegisterGameCommands();
 
-    // 6-7: the engine.
+    // The engine library: the development build first, then the release one.
     // Code is loaded only from beside the program, never from a folder that
     // depends on where the program was started.
     std::string dev = g_devEnginePath[0] == '/' ? g_devEnginePath : plat::ExecutableDir() + g_devEnginePath;
@@ -196,7 +196,7 @@ int GAME_Main() {
         return 0;
     }
 
-    // 8-9.
+    // Core variables, then the stored settings and progress on top of them.
     CON_Printf(g_console, "...interface created\n");
     CON_Printf(g_console, "...registering core variables\n");
     CON_RegisterCoreVars();
@@ -209,7 +209,7 @@ int GAME_Main() {
     CON_Printf(g_console, "...invoking drusk config\n");
     Flush();
 
-    // 10: the launcher.
+    // The launcher dialog; Quit there ends the program.
     bool play = g_engine->RunLauncher();
     CFG_Save(true);
     if (!play) {
@@ -221,7 +221,7 @@ int GAME_Main() {
     CON_Printf(g_console, "...setting system states\n");
     Flush();
 
-    // 11: the launcher's choices.
+    // The launcher's choices, with a ground scale it does not offer put back to 1.
     g_safeMode = g_engine->GetConfigVar(ECFG_SAFE_MODE).x.b;
     g_noSounds = g_engine->GetConfigVar(ECFG_NO_SOUNDS).x.b;
     g_config.noSounds = g_noSounds ? 1 : 0;
@@ -232,14 +232,14 @@ int GAME_Main() {
     CON_Printf(g_console, g_safeMode ? "...using SAFEMODE fallback backend\n" : "...using PRIMARY backend\n");
     Flush();
 
-    // 12: callbacks and title.
+    // The engine calls the intro first; focus changes suspend and restore.
     g_engine->SetConfigVar(ECFG_FRAME_CALLBACK, CV_Ptr(reinterpret_cast<void*>(&GAME_IntroFrame)));
     g_engine->SetConfigVar(ECFG_FOCUS_LOST_CALLBACK, CV_Ptr(reinterpret_cast<void*>(&GAME_OnSuspend)));
     g_engine->SetConfigVar(ECFG_FOCUS_GAINED_CALLBACK, CV_Ptr(reinterpret_cast<void*>(&GAME_OnRestore)));
     CON_Printf(g_console, "...setting system states\n");
     g_engine->SetConfigVar(ECFG_WINDOW_TITLE, CV_Ptr("Torvash"));
 
-    // 13: display mode.
+    // The display mode the launcher chose.
     g_config.screenWidth = g_engine->GetConfigVar(ECFG_SCREEN_WIDTH).x.i;
     g_config.screenHeight = g_engine->GetConfigVar(ECFG_SCREEN_HEIGHT).x.i;
     if (g_config.windowed)
@@ -249,7 +249,7 @@ int GAME_Main() {
         CON_Printf(g_console, "...selected fullscreen mode %dx%dx%d", g_config.screenWidth,
                    g_config.screenHeight, g_config.screenBpp);
 
-    // 14: input.
+    // Every input device.
     g_engine->SetConfigVar(ECFG_USE_KEYBOARD, CV_Bool(true));
     CON_Printf(g_console, "...using keyboard\n");
     g_engine->SetConfigVar(ECFG_USE_MOUSE, CV_Bool(true));
@@ -258,7 +258,7 @@ int GAME_Main() {
     CON_Printf(g_console, "...using joystick\n");
     CON_Printf(g_console, "...initiating Drusk system\n");
 
-    // 15: the engine comes up.
+    // The engine comes up: window, device and input.
     if (!g_engine->Init()) {
         CON_Printf(g_console, "Critical failure.\n");
         Flush();
@@ -268,7 +268,8 @@ int GAME_Main() {
         return 0;
     }
 
-    // 16-18.
+    // The player's autoexec, the blend every screen draws with, and the
+    // screen size the console variables report.
     CON_ExecuteLine(g_console, "exec autoexec.txt");
     g_engine->SetConfigVar(ECFG_ALPHA_BLEND, CV_Bool(true));
     g_engine->SetConfigVar(ECFG_SRC_BLEND, CV_Int(BLEND_SRCALPHA));
@@ -279,7 +280,7 @@ int GAME_Main() {
     CON_SetVar(g_console, "v_width", "800")->number = g_screenWidth;
     CON_SetVar(g_console, "v_height", "600")->number = g_screenHeight;
 
-    // 19-21.
+    // Sounds and ground, then the textures the loading screen shows.
     GAME_InitSoundAndGround();
     g_engine->SetConfigVar(ECFG_RESOURCE_ARCHIVE, CV_Ptr("velkar.paq"));
     CON_Printf(g_console, "Set resource paq to 'velkar.paq'\n");
@@ -289,14 +290,14 @@ int GAME_Main() {
     GFX_LoadTextureAs("loading", "load\\loading.jpg");
     GFX_LoadTextureAs("tv_logo", "load\\logo_torvash.tga");
 
-    // 22: three clears, presenting the first two.
+    // A black screen at once: three clears, the first two presented.
     g_engine->Clear(0, 0, 0, 1);
     g_engine->SetConfigVar(ECFG_PRESENT_NOW, CV_Bool(true));
     g_engine->Clear(0, 0, 0, 1);
     g_engine->SetConfigVar(ECFG_PRESENT_NOW, CV_Bool(true));
     g_engine->Clear(0, 0, 0, 1);
 
-    // 23-25.
+    // The engine's text buffer, the settings saved, and the run loop.
     std::memset(g_textInput, 0, sizeof(g_textInput));
     g_textInputLength = 0;
     g_engine->SetTextInputBuffer(g_textInput, &g_textInputLength, static_cast<int>(sizeof(g_textInput)));

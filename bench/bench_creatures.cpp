@@ -12,7 +12,7 @@
 #include "engine/eng_device.h"
 #include "engine/eng_loop.h"
 #include "game/creature_ai.h"
-#include "game/play_frame.h"
+#include "game/game_reset.h"
 #include "game/player.h"
 #include "platform/plat_env.h"
 

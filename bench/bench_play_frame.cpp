@@ -8,7 +8,7 @@
 
 #include "app/frame.h"
 #include "core/console.h"
-#include "core/game_commands.h"
+#include "core/core_vars.h"
 #include "core/game_state.h"
 #include "core/globals.h"
 #include "core/rand.h"
@@ -22,7 +22,7 @@
 #include "game/creature.h"
 #include "game/effects.h"
 #include "game/particles.h"
-#include "game/play_frame.h"
+#include "game/game_reset.h"
 #include "game/player.h"
 #include "game/projectiles.h"
 #include "game/spawn.h"

@@ -1,5 +1,5 @@
 // The core console variables.
-#include "core/game_commands.h"
+#include "core/core_vars.h"
 
 #include "core/globals.h"
 

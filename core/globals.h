@@ -21,6 +21,10 @@ extern float g_screenWidth, g_screenHeight;
 extern uint32_t g_totalPlayMs;   // total milliseconds played over all runs
 extern bool g_totalPlayMsLoaded; // read from the store this run (only then written back)
 extern bool g_suspended;         // the window is inactive
+// The text-input buffer handed to the engine, which edits it from typed
+// characters. The game itself reads typed characters one at a time through
+// the engine's GetChar and never reads this buffer; the engine needs it
+// registered all the same.
 extern char g_textInput[510];
 extern int32_t g_textInputLength;
 extern LocalTime g_localTime;

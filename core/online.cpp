@@ -83,7 +83,7 @@ void Pause() {
     plat::SleepMs(ONLINE_FAST.load(std::memory_order_acquire) ? kFastPauseMs : kPauseMs);
 }
 
-// Steps 4 to 7 of an exchange: send `length` bytes of `buffer`, read the
+// The network part of an exchange: send `length` bytes of `buffer`, read the
 // reply into it and store the received records. True on success.
 bool Exchange(const OnlineJob& job, std::vector<uint8_t>& buffer, size_t length, int sent, ScoreWork& work) {
     plat::HttpSession* session = plat::HttpOpen("Torvash", &g_abort);

@@ -1,7 +1,7 @@
 #include "core/scores.h"
 
 #include "core/console.h"
-#include "core/game_commands.h"
+#include "core/core_vars.h"
 #include "core/settings.h"
 #include "formats/game_mode.h"
 #include "platform/plat_fs.h"

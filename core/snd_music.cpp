@@ -210,6 +210,12 @@ void SFX_MuteTune(int) {
         m = 1;
 }
 
+void SFX_MuteGameTunes() {
+    SFX_MuteTune(tune_theme);
+    SFX_MuteTune(tune_varnok);
+    SFX_MuteTune(TUNE_RANDOM_GAME);
+}
+
 void SFX_PlayTune(int id) {
     if (!MusicOn()) return;
     if (id == TUNE_RANDOM_GAME) {

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "core/console.h"
-#include "core/game_commands.h"
+#include "core/core_vars.h"
 #include "core/globals.h"
 #include "core/rand.h"
 #include "core/settings.h"

@@ -105,6 +105,8 @@ bool SFX_FreeTune(int id);
 void SFX_FreeTunes();
 void SFX_PlayTune(int id);
 void SFX_MuteTune(int id);
+// The menus' theme, the Varnok tune and the random game tune all fall silent.
+void SFX_MuteGameTunes();
 bool SFX_TuneIsActive(int id);
 void SFX_PauseTunes();
 void SFX_ResumeTunes();

@@ -1,7 +1,7 @@
 #include "core/status.h"
 
 #include "core/console.h"
-#include "core/game_commands.h"
+#include "core/core_vars.h"
 #include "core/rand.h"
 #include "core/settings.h"
 #include "formats/config_block.h"

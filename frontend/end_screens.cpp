@@ -14,7 +14,7 @@
 #include "frontend/states.h"
 #include "frontend/ui_elements.h"
 #include "frontend/widgets.h"
-#include "game/play_frame.h"
+#include "game/world_draw.h"
 
 #include <algorithm>
 #include <cstring>
@@ -72,20 +72,9 @@ void Card(float x, float y, int place) {
     MENU_ScoreCard(pen, &g_currentScore, 1.0f, place + 1);
 }
 
-void MuteGameTunes() {
-    SFX_MuteTune(tune_theme);
-    SFX_MuteTune(tune_varnok);
-    SFX_MuteTune(TUNE_RANDOM_GAME);
-}
-
-void ToMainMenu() {
-    MuteGameTunes();
-    SFX_PlayTune(tune_theme);
-    MENU_RequestState(STATE_MAIN_MENU);
-    if (g_menuPanels[PANEL_TITLE_SIGN]) g_menuPanels[PANEL_TITLE_SIGN]->frozen = 0;
-}
-
-// Steps 1 to 5 of both screens; the pen origin (X0, Y0).
+// What both screens do first: back from the high scores to the buttons, the
+// Varnok tune, the world, the transition and the level-up sign under the
+// reaper banner; gives the pen origin (X0, Y0).
 void FrameStart(int state, int panel, float* X0, float* Y0) {
     g_reflexBoostTimer = 0.0f;
     if (state == STATE_GAME_OVER && g_stateSettled && g_scoresFromEndScreen) {
@@ -167,14 +156,14 @@ void GameOverButtons(float X0, float Y0) {
     const float x = X0 + 52, yb = Y0 + (top ? 210.0f : 214.0f);
     if (Button(x, yb, &s.playAgain)) {
         MENU_RequestState(g_config.gameMode == GAME_MODE_TYPO ? STATE_TYPO_PLAYING : STATE_PLAYING);
-        MuteGameTunes();
+        SFX_MuteGameTunes();
     }
     if (Button(x, yb + 32, &s.highScores)) {
         g_highScoreReturn = {g_config.gameMode, g_questTier, g_questNumber, g_config.hardcore};
         g_scoresFromEndScreen = true;
         MENU_RequestState(STATE_HIGH_SCORES);
     }
-    if (Button(x, yb + 64, &s.mainMenu)) ToMainMenu();
+    if (Button(x, yb + 64, &s.mainMenu)) END_ToMainMenu();
 }
 
 const char* FailureMessage(int streak) {
@@ -189,6 +178,13 @@ const char* FailureMessage(int streak) {
 }
 
 } // namespace
+
+void END_ToMainMenu() {
+    SFX_MuteGameTunes();
+    SFX_PlayTune(tune_theme);
+    MENU_RequestState(STATE_MAIN_MENU);
+    if (g_menuPanels[PANEL_TITLE_SIGN]) g_menuPanels[PANEL_TITLE_SIGN]->frozen = 0;
+}
 
 void GAME_GameOverFrame() {
     (void)kConstructed;
@@ -234,19 +230,19 @@ void GAME_QuestFailedFrame() {
         if (Button(x, Y0 + 200, &s.playAgain)) {
             ++g_questFailStreak;
             MENU_RequestState(STATE_PLAYING);
-            MuteGameTunes();
+            SFX_MuteGameTunes();
             g_gameRunning = false;
         }
         if (Button(x, Y0 + 232, &s.playAnother)) {
             g_questFailStreak = 0;
             MENU_RequestState(STATE_QUEST_SELECT);
             if (g_menuPanels[PANEL_TITLE_SIGN]) g_menuPanels[PANEL_TITLE_SIGN]->frozen = 0;
-            MuteGameTunes();
+            SFX_MuteGameTunes();
             SFX_PlayTune(tune_theme);
         }
         if (Button(x, Y0 + 264, &s.mainMenu)) {
             g_questFailStreak = 0;
-            ToMainMenu();
+            END_ToMainMenu();
         }
     }
     UI_DrawMenuCursor();

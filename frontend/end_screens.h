@@ -7,6 +7,10 @@
 void GAME_GameOverFrame();
 void GAME_QuestFailedFrame();
 
+// "Main menu" of an end screen: the game tunes stop, the theme plays and the
+// title sign may swing again.
+void END_ToMainMenu();
+
 // Capacity of the name field: 19 typed characters and the NUL.
 constexpr int END_NAME_CAPACITY = 20;
 

@@ -80,9 +80,7 @@ void MENU_ExtrasScreen() {
     if (g_engine->IsKeyPressedRepeat(KEY_ESCAPE)) back = true;
     if (back) {
         // Entering the extras switched to its own tune; the main menu has the theme.
-        SFX_MuteTune(tune_theme);
-        SFX_MuteTune(tune_varnok);
-        SFX_MuteTune(TUNE_RANDOM_GAME);
+        SFX_MuteGameTunes();
         SFX_PlayTune(tune_theme);
         MENU_RequestState(STATE_MAIN_MENU);
     }

@@ -17,7 +17,7 @@
 #include "game/bonuses.h"
 #include "game/creature.h"
 #include "game/particles.h"
-#include "game/play_frame.h"
+#include "game/game_reset.h"
 #include "game/projectiles.h"
 #include "game/quests.h"
 #include "game/weapons.h"
@@ -251,9 +251,7 @@ void PlayGame() {
     MENU_RequestState(g_config.gameMode == GAME_MODE_TYPO ? STATE_TYPO_PLAYING : STATE_PLAYING);
     g_gameRunning = false;
     if (g_menuPanels[PANEL_TITLE_SIGN]) g_menuPanels[PANEL_TITLE_SIGN]->landed = 0;
-    SFX_MuteTune(tune_theme);
-    SFX_MuteTune(tune_varnok);
-    SFX_MuteTune(TUNE_RANDOM_GAME);
+    SFX_MuteGameTunes();
     g_fadeToBlack = true;
 }
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/game_commands.h"
+#include "core/core_vars.h"
 #include "core/game_state.h"
 #include "core/globals.h"
 #include "core/textures.h"

@@ -22,9 +22,7 @@ void MENU_GoOptions() {
 
 void MENU_GoExtras() {
     MENU_RequestState(STATE_EXTRAS);
-    SFX_MuteTune(tune_theme);
-    SFX_MuteTune(tune_varnok);
-    SFX_MuteTune(TUNE_RANDOM_GAME);
+    SFX_MuteGameTunes();
     SFX_PlayTune(tune_varnok);
 }
 
@@ -48,9 +46,7 @@ void MENU_GoBack() {
 void MENU_GoQuit() {
     MENU_RequestState(STATE_QUIT);
     UnfreezeTitleSign();
-    SFX_MuteTune(tune_theme);
-    SFX_MuteTune(TUNE_RANDOM_GAME);
-    SFX_MuteTune(tune_varnok);
+    SFX_MuteGameTunes();
 }
 
 void MENU_GoPlay() {
@@ -61,9 +57,7 @@ void MENU_GoPlay() {
 void MENU_GoMainMenu() {
     MENU_RequestState(STATE_MAIN_MENU);
     g_gameRunning = false;
-    SFX_MuteTune(tune_theme);
-    SFX_MuteTune(tune_varnok);
-    SFX_MuteTune(TUNE_RANDOM_GAME);
+    SFX_MuteGameTunes();
     SFX_PlayTune(tune_theme);
 }
 

@@ -14,7 +14,7 @@
 #include "frontend/widgets.h"
 #include "game/perk_effects.h"
 #include "game/perks.h"
-#include "game/play_frame.h"
+#include "game/world_draw.h"
 #include "game/player.h"
 
 int32_t g_levelUpSlideMs = 0;

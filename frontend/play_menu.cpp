@@ -64,9 +64,7 @@ void HoverText(const Row& row, float x, float y, const char* text) {
 void LeaveForPlay() {
     if (g_menuPanels[PANEL_TITLE_SIGN]) g_menuPanels[PANEL_TITLE_SIGN]->frozen = 0;
     g_fadeToBlack = true;
-    SFX_MuteTune(tune_theme);
-    SFX_MuteTune(tune_varnok);
-    SFX_MuteTune(TUNE_RANDOM_GAME);
+    SFX_MuteGameTunes();
 }
 
 void StartMode(int gameMode, int state) {

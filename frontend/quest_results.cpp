@@ -14,7 +14,7 @@
 #include "frontend/ui_elements.h"
 #include "frontend/widgets.h"
 #include "game/perks.h"
-#include "game/play_frame.h"
+#include "game/world_draw.h"
 #include "game/player.h"
 #include "game/quests.h"
 #include "game/weapons.h"
@@ -74,19 +74,6 @@ bool Button(float x, float y, UiButton* b, float alpha) {
     const float pos[2] = {x, y};
     b->alpha = alpha;
     return UI_Button(pos, b);
-}
-
-void MuteGameTunes() {
-    SFX_MuteTune(TUNE_RANDOM_GAME);
-    SFX_MuteTune(tune_theme);
-    SFX_MuteTune(tune_varnok);
-}
-
-void ToMainMenu() {
-    MuteGameTunes();
-    SFX_PlayTune(tune_theme);
-    MENU_RequestState(STATE_MAIN_MENU);
-    if (g_menuPanels[PANEL_TITLE_SIGN]) g_menuPanels[PANEL_TITLE_SIGN]->frozen = 0;
 }
 
 void Flush() {
@@ -272,7 +259,7 @@ void PlayNext() {
         MENU_RequestState(STATE_ALL_QUESTS_DONE);
         return;
     }
-    MuteGameTunes();
+    SFX_MuteGameTunes();
     ++g_questNumber;
     QUEST_Normalise(&g_questTier, &g_questNumber);
     g_gameRunning = false;
@@ -314,7 +301,7 @@ void Buttons(float X0, float Y0) {
     if (Button(bx, Y, &r.playNext, alpha)) PlayNext();
     if (Button(bx, Y + 32, &r.playAgain, alpha)) {
         MENU_RequestState(STATE_PLAYING);
-        MuteGameTunes();
+        SFX_MuteGameTunes();
         g_gameRunning = false;
     }
     if (Button(bx, Y + 64, &r.highScores, alpha)) {
@@ -325,7 +312,7 @@ void Buttons(float X0, float Y0) {
         g_scoresFromEndScreen = true;
         MENU_RequestState(STATE_HIGH_SCORES);
     }
-    if (Button(bx, Y + 96, &r.mainMenu, alpha)) ToMainMenu();
+    if (Button(bx, Y + 96, &r.mainMenu, alpha)) END_ToMainMenu();
 }
 
 } // namespace
@@ -406,7 +393,7 @@ void GAME_AllQuestsDoneFrame() {
     auto play = [](int mode) {
         g_config.gameMode = mode;
         MENU_RequestState(STATE_PLAYING);
-        MuteGameTunes();
+        SFX_MuteGameTunes();
     };
     if (Button(bx, by, &e.survival, 1.0f)) play(1);
     if (Button(bx, by + 32, &e.rush, 1.0f)) play(2);
@@ -414,10 +401,10 @@ void GAME_AllQuestsDoneFrame() {
         g_gameRunning = false;
         g_config.gameMode = 4;
         MENU_RequestState(STATE_TYPO_PLAYING);
-        MuteGameTunes();
+        SFX_MuteGameTunes();
         g_fadeToBlack = true;
     }
-    if (Button(bx, by + 96, &e.mainMenu, 1.0f)) ToMainMenu();
+    if (Button(bx, by + 96, &e.mainMenu, 1.0f)) END_ToMainMenu();
     UI_DrawMenuCursor();
 }
 

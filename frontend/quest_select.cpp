@@ -61,9 +61,7 @@ void StartQuest(int stage, int row) {
     g_questTier = stage;
     g_questNumber = row + 1;
     g_fadeToBlack = true;
-    SFX_MuteTune(tune_theme);
-    SFX_MuteTune(tune_varnok);
-    SFX_MuteTune(TUNE_RANDOM_GAME);
+    SFX_MuteGameTunes();
     SFX_PlaySample(sfx_ui_buttonClick, 1.0f);
     MENU_RequestState(STATE_PLAYING);
 }
@@ -91,13 +89,13 @@ void MENU_QuestSelectScreen() {
     const float X = px + panel->swingOffsetX + 219;
     const float Y = py + 44;
 
-    // 1: the label.
+    // The "Quest" label.
     g_engine->SetColor(0.7f, 0.7f, 0.7f, 0.7f);
     g_engine->SetUV(0, 0, 1, 1);
     g_engine->SetRotation(0);
     Quad(g_engine->GetTextureIndex("ui\\ui_textQuest.jaz"), X, Y, 64, 32);
 
-    // 2: the stage tabs.
+    // The stage tabs: the chosen one full size, a hovered one brighter.
     int hoveredTab = 0;
     for (int t = 1; t <= 4; ++t) {
         const float tx = X + 80 + 36.0f * static_cast<float>(t - 1), ty = Y + 3;
@@ -113,7 +111,7 @@ void MENU_QuestSelectScreen() {
         Quad(g_engine->GetTextureIndex(kTabTextures[t - 1]), tx, ty, size, size);
     }
 
-    // 3: the Hardcore switch once every quest is done.
+    // The Hardcore switch once every quest is done.
     const float Xr = X + 32;
     float Yr = Y + 50;
     if (g_questsCompleted >= 40) {
@@ -124,7 +122,7 @@ void MENU_QuestSelectScreen() {
         Yr += 10;
     }
 
-    // 4-6: the rows.
+    // The ten rows of the stage; F1 adds each quest's completions and starts.
     const bool counts = g_engine->IsKeyDown(KEY_F1);
     const bool red = g_config.hardcore != 0;
     bool rowHovered = false;
@@ -157,11 +155,11 @@ void MENU_QuestSelectScreen() {
     }
     if (counts) g_engine->DrawTextSmall(Xr + 96, Yr + 200 - 2, "(completed/games)");
 
-    // 7: stages by the arrow keys.
+    // Stages by the arrow keys.
     if (g_engine->IsKeyPressedRepeat(KEY_LEFT) && st.stage > 1) --st.stage;
     if (g_engine->IsKeyPressedRepeat(KEY_RIGHT) && st.stage < 4) ++st.stage;
 
-    // 8: Back.
+    // Back to the play-game menu.
     g_engine->SetColor(1, 1, 1, 1);
     const float backPos[2] = {Xr + 138, Yr + 212};
     if (UI_Button(backPos, &st.back)) {
@@ -169,10 +167,10 @@ void MENU_QuestSelectScreen() {
         SFX_PlaySample(sfx_ui_buttonClick, 1.0f);
     }
 
-    // 9: a click on a tab.
+    // A click on a tab.
     if (hoveredTab && UI_Clicked()) st.stage = hoveredTab;
 
-    // 10-11: choosing a row.
+    // A row chosen by its digit, a click or Enter starts that quest when it is open.
     const bool enterDown = g_engine->IsKeyDown(KEY_RETURN);
     const bool enter = enterDown && st.enterArmed;
     if (!enterDown) st.enterArmed = true;

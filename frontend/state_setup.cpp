@@ -19,7 +19,7 @@
 #include "frontend/puzzle.h"
 #include "frontend/quest_select.h"
 #include "frontend/states.h"
-#include "game/play_frame.h"
+#include "game/game_reset.h"
 #include "game/quests.h"
 #include "game/typo.h"
 

@@ -1,7 +1,7 @@
 #include "frontend/ui_elements.h"
 
 #include "core/console.h"
-#include "core/game_commands.h"
+#include "core/core_vars.h"
 #include "core/globals.h"
 #include "core/textures.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/game_commands.h"
+#include "core/core_vars.h"
 #include "core/game_state.h"
 #include "core/globals.h"
 #include "core/textures.h"
@@ -19,7 +19,7 @@
 #include "game/hud_data.h"
 #include "game/particles.h"
 #include "game/perks.h"
-#include "game/play_frame.h"
+#include "game/game_reset.h"
 #include "game/player.h"
 #include "game/projectiles.h"
 #include "game/weapons.h"

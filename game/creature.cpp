@@ -1,7 +1,7 @@
 #include "game/creature.h"
 
 #include "core/console.h"
-#include "core/game_commands.h"
+#include "core/core_vars.h"
 #include "core/globals.h"
 #include "core/rand.h"
 #include "core/snd_samples.h"

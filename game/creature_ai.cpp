@@ -1,6 +1,6 @@
 #include "game/creature_ai.h"
 
-#include "core/game_commands.h"
+#include "core/core_vars.h"
 #include "core/globals.h"
 #include "core/rand.h"
 #include "core/scores.h"

@@ -5,7 +5,7 @@
 #include "game/creature_ai.h"
 #include "game/effects.h"
 #include "game/perks.h"
-#include "game/play_frame.h"
+#include "game/game_reset.h"
 
 #include <algorithm>
 #include <numbers>

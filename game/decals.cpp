@@ -3,7 +3,7 @@
 #include <numbers>
 
 #include "core/console.h"
-#include "core/game_commands.h"
+#include "core/core_vars.h"
 #include "core/globals.h"
 #include "core/textures.h"
 #include "core/rand.h"

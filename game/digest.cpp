@@ -17,7 +17,7 @@
 #include "game/perk_effects.h"
 #include "game/projectiles.h"
 #include "game/quests.h"
-#include "game/play_frame.h"
+#include "game/game_reset.h"
 #include "game/player.h"
 #include "platform/plat_env.h"
 

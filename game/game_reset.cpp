@@ -16,13 +16,13 @@
 #include "game/effects.h"
 #include "game/hud_data.h"
 #include "game/particles.h"
-#include "game/tutorial.h"
+#include "game/tutorial_stages.h"
 #include "game/typo.h"
 #include "game/perk_effects.h"
 #include "game/projectiles.h"
 #include "game/quests.h"
 #include "game/perks.h"
-#include "game/play_frame.h"
+#include "game/game_reset.h"
 #include "game/player.h"
 #include "game/terrain.h"
 #include "game/weapons.h"
@@ -78,9 +78,10 @@ void GAME_ClearCurrentScore() {
 }
 
 void GAME_Reset() {
-    // 1-2: the HUD's bonus panels and the per-game values of the other parts.
+    // The HUD's bonus panels and the per-game values of the other parts.
     // Their record tables (bonuses, shots, rockets, sprite effects) empty here
-    // too; nothing between here and step 12 adds to them or draws a number.
+    // too, earlier than they might: nothing before the players are reset adds
+    // to them or draws a number, so the random sequence is the same.
     HUD_InitBonusPanels();
     g_hidePlayers = false;
     QUEST_ResetForNewGame();
@@ -98,31 +99,31 @@ void GAME_Reset() {
     SPRITE_ClearAll();
     g_shakeCount = 0;
 
-    // 3-5.
+    // Every bonus may drop again; the creature types; no weapon used yet.
     BONUS_EnableAll();
     CREATURE_FillTypes();
     std::memset(g_weaponUseMs, 0, sizeof g_weaponUseMs);
 
-    // 6: the next camera update clamps this.
+    // The camera at the middle of the world; the next camera update clamps it.
     g_cameraX = static_cast<float>(g_worldWidth / 2);
     g_cameraY = static_cast<float>(g_worldHeight / 2);
 
-    // 7.
+    // Weapons, perks and the effect pool as a new game has them.
     WEAPON_InitTable();
     WEAPON_UpdateAvailability();
     PERK_ResetAvailability();
     FX_InitPool();
 
-    // 8: picks, slow motion and the bonus timers.
+    // Picks, slow motion and the bonus timers.
     pendingPerkPicks = 0;
     g_reflexBoostActive = false;
     g_timeScale = 1.0f;
     g_reflexBoostTimer = 0.0f;
 
-    // 9.
+    // A blank score record with a new random id.
     GAME_ClearCurrentScore();
 
-    // 10-11.
+    // No shots; both players fresh, not bleeding, with no move-to point.
     PROJECTILE_ClearAll();
     PLAYER_ResetAll();
     for (Player& p : g_players) {
@@ -132,7 +133,7 @@ void GAME_Reset() {
         p.moveTarget[1] = -1.0f;
     }
 
-    // 13: creatures alternate their target player by index.
+    // Creatures alternate their target player by index.
     const int32_t players = g_config.playerCount;
     for (int i = 0; i < MAX_CREATURES; ++i) {
         Actor& a = g_creatures[i];
@@ -144,13 +145,13 @@ void GAME_Reset() {
         a.animPhase = static_cast<float>(phase % 31);
     }
 
-    // 14-15.
+    // Spawner slots empty, and no corpse stamp or decal waiting.
     for (SpawnerSlot& slot : g_spawnerSlots)
         slot.owner = nullptr;
     g_corpseStampCount = 0;
     g_terrainDecalCount = 0;
 
-    // 16-17.
+    // The score record cleared again with a new random id, and a new ground.
     GAME_ClearCurrentScore();
     TERRAIN_Generate();
 }

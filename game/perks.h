@@ -98,7 +98,3 @@ bool PERK_IsAllowed(int32_t id);
 int32_t PERK_PickRandom();
 // How many times the perk is owned (shared by both players).
 int32_t PERK_GetCount(int32_t id);
-
-// A heap copy of `text` with blanks turned into line breaks so that each line
-// fits `width` pixels of the small font. The caller frees it with free().
-char* UI_WrapText(const char* text, int32_t width);

@@ -1,7 +1,7 @@
 #include "game/player.h"
 
 #include "core/console.h"
-#include "core/game_commands.h"
+#include "core/core_vars.h"
 #include "core/globals.h"
 #include "game/weapons.h"
 

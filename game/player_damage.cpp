@@ -11,7 +11,7 @@
 #include "game/directors.h"
 #include "game/effects.h"
 #include "game/perks.h"
-#include "game/play_frame.h"
+#include "game/game_reset.h"
 #include "game/player.h"
 #include "game/player_steps.h"
 #include "game/weapons.h"

@@ -1,6 +1,6 @@
 // The firing half of the player update: cooldowns, reloads, the Alternate
 // Weapon swap, the shot patterns of every weapon and the Hot Tempered burst.
-#include "core/game_commands.h"
+#include "core/core_vars.h"
 #include "core/globals.h"
 #include "core/rand.h"
 #include "core/settings.h"

@@ -2,14 +2,14 @@
 // method, the Computer methods' automatic target and the small turning and
 // vector helpers the creatures share.
 #include "core/console.h"
-#include "core/game_commands.h"
+#include "core/core_vars.h"
 #include "core/globals.h"
 #include "core/rand.h"
 #include "core/settings.h"
 #include "core/snd_samples.h"
 #include "game/effects.h"
 #include "game/perks.h"
-#include "game/play_frame.h"
+#include "game/game_reset.h"
 #include "game/player.h"
 #include "game/player_steps.h"
 

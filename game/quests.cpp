@@ -11,7 +11,7 @@
 #include "core/status.h"
 #include "game/creature.h"
 #include "game/decals.h"
-#include "game/play_frame.h"
+#include "game/game_reset.h"
 #include "game/player.h"
 #include "game/projectiles.h"
 #include "game/spawn.h"

@@ -17,7 +17,8 @@
 #include "game/effects.h"
 #include "game/particles.h"
 #include "game/perk_effects.h"
-#include "game/play_frame.h"
+#include "game/game_reset.h"
+#include "game/world_draw.h"
 #include "game/player.h"
 #include "game/projectiles.h"
 #include "game/weapons.h"
@@ -426,9 +427,7 @@ void TYPO_FrameSimulation() {
         g_gameRunning = false;
         MENU_RequestState(STATE_GAME_OVER);
         g_engine->FlushKeyboard();
-        SFX_MuteTune(TUNE_RANDOM_GAME);
-        SFX_MuteTune(tune_theme);
-        SFX_MuteTune(tune_varnok);
+        SFX_MuteGameTunes();
         SFX_PlayTune(tune_varnok);
     }
     g_frameDt = d0;

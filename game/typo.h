@@ -37,7 +37,7 @@ void TYPO_ResetForNewGame();
 // Everything back to program start (tests).
 void TYPO_ResetState();
 
-// Steps 1 to 12 of the typing frame and the restored frame time: the typed
+// The simulation part of the typing frame and the restored frame time: the typed
 // line, the update of the world, the spawn clock, the score, the world and
 // word drawing and the end of the game. The frame in app/ adds the heads-up
 // display, the typing box and the state transition.

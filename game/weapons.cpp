@@ -5,6 +5,7 @@
 #include "core/snd_samples.h"
 #include "core/status.h"
 #include "formats/game_mode.h"
+#include "game/directors.h"
 #include "game/hud_data.h"
 #include "game/perks.h"
 #include "game/player.h"
@@ -156,4 +157,20 @@ bool WEAPON_GetClipAndReload(int32_t id, int32_t* clipSize, float* reloadTime) {
     *clipSize = g_weapons[id].clipSize;
     *reloadTime = g_weapons[id].reloadTime;
     return true;
+}
+
+void GAME_TakeBackSecretWeapons() {
+    if (g_hardcoreCompleted < 40) {
+        for (int i = 0; i < MAX_PLAYERS; ++i)
+            if (g_players[i].weapon.weaponId == WEAPON_SPLITTER_GUN) WEAPON_GiveToPlayer(i, WEAPON_PISTOL);
+    }
+    // Both records, whatever the player count: a secret weapon is kept only
+    // when the director granted it in this game.
+    const int given = g_secretWeaponGiven;
+    for (int i = 0; i < MAX_PLAYERS; ++i) {
+        const int32_t id = g_players[i].weapon.weaponId;
+        if ((id == WEAPON_BLADE_GUN && given != WEAPON_BLADE_GUN) ||
+            (id == WEAPON_SHRINKIFIER && given != WEAPON_SHRINKIFIER))
+            WEAPON_GiveToPlayer(i, WEAPON_PISTOL);
+    }
 }

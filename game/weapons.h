@@ -69,3 +69,8 @@ const char* WEAPON_GetName(int32_t id);
 
 // Clip size and reload time of a weapon id; false outside the table.
 bool WEAPON_GetClipAndReload(int32_t id, int32_t* clipSize, float* reloadTime);
+
+// The Splitter Gun goes back to the pistol until every hardcore quest is
+// done; the Blade Gun and the Shrinkifier unless the director granted them in
+// this game.
+void GAME_TakeBackSecretWeapons();

@@ -7,7 +7,8 @@
 #include "game/creature_ai.h"
 #include "game/directors.h"
 #include "game/projectiles.h"
-#include "game/play_frame.h"
+#include "game/game_reset.h"
+#include "game/world_draw.h"
 #include "game/player.h"
 #include "game/terrain.h"
 #include "game/weapons.h"
@@ -46,21 +47,6 @@ float GAME_ComputeWorldAlpha() {
     if (alpha < 0.0f) alpha = 0.0f;
     if (alpha > 1.0f) alpha = 1.0f;
     return alpha;
-}
-
-void GAME_TakeBackSecretWeapons() {
-    constexpr int32_t kPistol = 1;
-    if (g_hardcoreCompleted < 40) {
-        for (int i = 0; i < MAX_PLAYERS; ++i)
-            if (g_players[i].weapon.weaponId == 29) WEAPON_GiveToPlayer(i, kPistol);
-    }
-    // Both records, whatever the player count: a secret weapon is kept only
-    // when the director granted it in this game.
-    const int given = g_secretWeaponGiven;
-    for (int i = 0; i < MAX_PLAYERS; ++i) {
-        const int32_t id = g_players[i].weapon.weaponId;
-        if ((id == 25 && given != 25) || (id == 24 && given != 24)) WEAPON_GiveToPlayer(i, kPistol);
-    }
 }
 
 namespace {

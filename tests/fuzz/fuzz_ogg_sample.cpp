@@ -1,7 +1,7 @@
 // The Ogg sample loader on arbitrary bytes, through the memory callbacks:
 // it must refuse or give a sample no longer than the cap, without decoding
 // the stream over and over.
-#include "core/game_commands.h"
+#include "core/core_vars.h"
 #include "core/settings.h"
 #include "core/snd_paq.h"
 #include "core/snd_sound.h"

@@ -13,7 +13,7 @@
 #include "formats/asset_names.h"
 #include "game/bonuses.h"
 #include "game/creature_ai.h"
-#include "game/play_frame.h"
+#include "game/game_reset.h"
 #include "support/bmp_read.h"
 #include "support/data_set_dir.h"
 #include "support/shot_png.h"

@@ -12,7 +12,7 @@
 #include "unit/core/scores_fixture.h"
 
 #include "core/console.h"
-#include "core/game_commands.h"
+#include "core/core_vars.h"
 #include "core/globals.h"
 #include "core/online.h"
 #include "core/scores.h"

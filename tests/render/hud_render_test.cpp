@@ -10,7 +10,7 @@
 #include "support/game_window_test.h"
 
 #include "core/console.h"
-#include "core/game_commands.h"
+#include "core/core_vars.h"
 #include "core/game_state.h"
 #include "core/globals.h"
 #include "core/textures.h"

@@ -12,7 +12,7 @@
 #include "core/settings.h"
 #include "game/creature.h"
 #include "game/perks.h"
-#include "game/play_frame.h"
+#include "game/game_reset.h"
 #include "game/player.h"
 #include "game/weapons.h"
 

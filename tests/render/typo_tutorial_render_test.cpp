@@ -10,14 +10,14 @@
 #include "support/game_window_test.h"
 
 #include "core/console.h"
-#include "core/game_commands.h"
+#include "core/core_vars.h"
 #include "core/globals.h"
 #include "core/settings.h"
 #include "core/textures.h"
-#include "frontend/tutorial.h"
+#include "frontend/tutorial_screen.h"
 #include "frontend/widgets.h"
 #include "game/creature.h"
-#include "game/tutorial.h"
+#include "game/tutorial_stages.h"
 #include "game/typo.h"
 
 #include <cstdlib>

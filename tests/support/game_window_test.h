@@ -10,7 +10,7 @@
 #include "support/engine_library.h"
 #include "support/screen_shot.h"
 
-#include "core/game_commands.h"
+#include "core/core_vars.h"
 #include "core/globals.h"
 #include "core/settings.h"
 

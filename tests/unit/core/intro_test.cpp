@@ -5,7 +5,7 @@
 
 #include "core/console.h"
 #include "app/frame.h"
-#include "core/game_commands.h"
+#include "core/core_vars.h"
 #include "core/globals.h"
 #include "app/intro.h"
 #include "core/settings.h"

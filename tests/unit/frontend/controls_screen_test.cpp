@@ -1,4 +1,4 @@
-#include "core/game_commands.h"
+#include "core/core_vars.h"
 #include "frontend/controls_screen.h"
 #include "core/input_names.h"
 #include "frontend/state_setup.h"

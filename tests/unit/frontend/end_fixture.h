@@ -8,7 +8,7 @@
 #include "formats/game_mode.h"
 #include "frontend/end_screens.h"
 #include "frontend/high_scores.h"
-#include "game/play_frame.h"
+#include "game/game_reset.h"
 #include "support/temp_files.h"
 #include "unit/core/scores_fixture.h"
 #include "unit/frontend/extras_fixture.h"

@@ -1,4 +1,4 @@
-#include "core/game_commands.h"
+#include "core/core_vars.h"
 #include "frontend/menu_actions.h"
 #include "frontend/states.h"
 #include "frontend/ui_elements.h"

@@ -5,8 +5,8 @@
 #include "game/bonuses.h"
 #include "game/creature.h"
 #include "game/player.h"
-#include "game/tutorial.h"
-#include "frontend/tutorial.h"
+#include "game/tutorial_stages.h"
+#include "frontend/tutorial_screen.h"
 
 #include <cstring>
 #include <string>

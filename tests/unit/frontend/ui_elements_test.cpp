@@ -1,4 +1,4 @@
-#include "core/game_commands.h"
+#include "core/core_vars.h"
 #include "frontend/ui_elements.h"
 #include "unit/frontend/ui_fake.h"
 

@@ -9,7 +9,7 @@
 #include "game/creature_ai.h"
 #include "game/decals.h"
 #include "game/directors.h"
-#include "game/play_frame.h"
+#include "game/game_reset.h"
 #include "game/quests.h"
 #include "unit/core/fake_engine.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/console.h"
-#include "core/game_commands.h"
+#include "core/core_vars.h"
 #include "core/globals.h"
 #include "core/rand.h"
 #include "core/settings.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/console.h"
-#include "core/game_commands.h"
+#include "core/core_vars.h"
 #include "core/game_state.h"
 #include "core/textures.h"
 #include "core/globals.h"
@@ -17,7 +17,8 @@
 #include "game/creature.h"
 #include "game/decals.h"
 #include "game/digest.h"
-#include "game/play_frame.h"
+#include "game/game_reset.h"
+#include "game/world_draw.h"
 #include "game/player.h"
 #include "game/terrain.h"
 #include "game/weapons.h"

@@ -1,6 +1,7 @@
 #include "unit/game/tables_fixture.h"
 
 #include "app/frame.h"
+#include "game/text_wrap.h"
 
 #include <cstdlib>
 #include <cstring>

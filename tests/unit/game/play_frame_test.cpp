@@ -11,7 +11,7 @@
 #include "formats/game_mode.h"
 #include "game/creature.h"
 #include "game/directors.h"
-#include "game/play_frame.h"
+#include "game/game_reset.h"
 #include "game/player.h"
 #include "game/quests.h"
 #include "platform/plat_input.h"

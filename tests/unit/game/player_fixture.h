@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/console.h"
-#include "core/game_commands.h"
+#include "core/core_vars.h"
 #include "core/globals.h"
 #include "core/rand.h"
 #include "core/settings.h"
@@ -23,7 +23,7 @@
 #include "game/effects.h"
 #include "game/particles.h"
 #include "game/perks.h"
-#include "game/play_frame.h"
+#include "game/game_reset.h"
 #include "game/player.h"
 #include "game/projectiles.h"
 #include "game/weapons.h"

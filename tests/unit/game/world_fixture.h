@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/console.h"
-#include "core/game_commands.h"
+#include "core/core_vars.h"
 #include "core/game_state.h"
 #include "core/globals.h"
 #include "core/rand.h"

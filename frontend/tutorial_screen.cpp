@@ -1,13 +1,13 @@
 // The tutorial's frame: its stage and hint boxes between the steps of the
 // script, and the buttons that leave or repeat it.
-#include "frontend/tutorial.h"
+#include "frontend/tutorial_screen.h"
 
 #include "core/console.h"
 #include "core/game_state.h"
 #include "core/globals.h"
 #include "core/settings.h"
 #include "frontend/panels.h"
-#include "game/tutorial.h"
+#include "game/tutorial_stages.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
-// The order a running game advances in, the new-game reset, the world drawing
-// and the values they share.
+// The new-game reset, the mode names and the values a running game shares
+// between its frame, its reset and its drawing.
 #pragma once
 #include <cstdint>
 
@@ -14,9 +14,6 @@ extern float g_worldAlpha;
 // Players are not drawn (the high-score screen returns to an end screen).
 extern bool g_hidePlayers;
 
-// Landing time of the heads-up timing panel: the world fades in with it.
-constexpr int32_t WORLD_FADE_MS = 500;
-
 // The name of the current game mode, in a static 68-byte buffer.
 char* GAME_GetModeName();
 // The game in progress starts from nothing but the player's name, with a
@@ -25,10 +22,3 @@ void GAME_ClearCurrentScore();
 // Every part of the simulation back to a fresh game; draws random numbers and
 // generates a new ground.
 void GAME_Reset();
-
-// How opaque the world is in the current state and transition.
-float GAME_ComputeWorldAlpha();
-// Weapons 24, 25 and 29 go back to the pistol when they were not earned.
-void GAME_TakeBackSecretWeapons();
-// The playing field in its layer order.
-void GAME_DrawWorld();

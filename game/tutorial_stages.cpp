@@ -1,5 +1,5 @@
 // The tutorial's stages, goals, waves, carriers and hints.
-#include "game/tutorial.h"
+#include "game/tutorial_stages.h"
 
 #include "core/console.h"
 #include "core/globals.h"
