@@ -94,8 +94,7 @@ void CheckEndOfGame() {
     if (g_config.playerCount >= 2 && !PlayerDeadAndDone(1)) return;
     g_gameRunning = false;
     MENU_RequestState(g_config.gameMode == GAME_MODE_QUESTS ? STATE_QUEST_FAILED : STATE_GAME_OVER);
-    g_engine->FlushKeyboard();
-    CON_PollTypedChar();
+    CON_DropKeyboardInput();
     SFX_MuteGameTunes();
     SFX_PlayTune(tune_varnok);
 }

@@ -75,6 +75,11 @@ void CON_SetOpen(Console* con, bool open) {
     if (g_engine) g_engine->FlushKeyboard();
 }
 
+void CON_DropKeyboardInput() {
+    if (g_engine) g_engine->FlushKeyboard();
+    CON_PollTypedChar();
+}
+
 bool CON_IsOpen() {
     return s_openMirror;
 }

@@ -124,6 +124,9 @@ void CON_Reset(Console* con);
 
 void CON_SetOpen(Console* con, bool open);
 int CON_PollTypedChar();
+// Flushes the engine's keyboard and drops one typed character, so that a key
+// meant for the last screen reaches neither the next screen nor its fields.
+void CON_DropKeyboardInput();
 void CON_ClearInputLine();
 char* CON_GetInputLine();
 int CON_GetInputCaret();

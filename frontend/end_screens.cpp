@@ -103,8 +103,7 @@ int FirstFrame() {
     const int place = SCORE_RankOfCurrent();
     g_currentScore.gameMode = static_cast<uint8_t>(g_config.gameMode);
     UI_HoldKeysFromPlay(); // before the flush, which reads every key up
-    g_engine->FlushKeyboard();
-    CON_PollTypedChar();
+    CON_DropKeyboardInput();
     g_engine->IsKeyPressedRepeat(KEY_RETURN);
     return place;
 }

@@ -64,10 +64,6 @@ void STATE_CountModeStart(int gameMode) {
     }
 }
 
-void STATE_DiscardTypedChar() {
-    CON_PollTypedChar();
-}
-
 bool STATE_AnyModsPresent() {
     return VMOD_AnyModsPresent();
 }

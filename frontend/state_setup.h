@@ -7,7 +7,6 @@ typedef void (*PanelFn)(void);
 void STATE_GameReset();
 void STATE_CountGameStart();
 void STATE_CountModeStart(int gameMode);
-void STATE_DiscardTypedChar();
 bool STATE_AnyModsPresent();
 void STATE_SetMainItemRows();
 void STATE_ForceOnePlayer();

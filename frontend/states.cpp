@@ -40,8 +40,7 @@ void MENU_EnterState(int state) {
     g_previousState = g_gameState;
     g_gameState = state;
     g_gameJustStarted = false;
-    if (g_engine) g_engine->FlushKeyboard();
-    STATE_DiscardTypedChar();
+    CON_DropKeyboardInput();
 
     switch (state) {
     case STATE_MAIN_MENU:

@@ -36,8 +36,7 @@ void Leave() {
     if (g_menuPanels[PANEL_TITLE_SIGN]) g_menuPanels[PANEL_TITLE_SIGN]->frozen = 0;
     MENU_RequestState(STATE_PLAY_MENU);
     g_gameRunning = false;
-    g_engine->FlushKeyboard();
-    CON_PollTypedChar();
+    CON_DropKeyboardInput();
     g_tutorialTransitionMs = -1000;
 }
 } // namespace

@@ -125,8 +125,7 @@ void CompleteQuest() {
     if (g_config.hardcore) g_hardcoreCompleted = std::max(g_hardcoreCompleted, q);
     GAME_SaveStatus();
     MENU_RequestState(STATE_QUEST_COMPLETE);
-    if (g_engine) g_engine->FlushKeyboard();
-    CON_PollTypedChar();
+    CON_DropKeyboardInput();
     // Quest results rank by time.
     g_currentScore.score = 0;
 }
