@@ -12,6 +12,7 @@
 #include "core/settings.h"
 #include "core/snd_sound.h"
 #include "core/status.h"
+#include "formats/game_mode.h"
 #include "frontend/end_screens.h"
 #include "frontend/panels.h"
 #include "frontend/perk_screen.h"
@@ -19,6 +20,7 @@
 #include "frontend/states.h"
 #include "frontend/ui_elements.h"
 #include "game/perks.h"
+#include "game/quests.h"
 #include "game/world_draw.h"
 #include "game/terrain.h"
 #include "platform/plat_audio.h"
@@ -207,7 +209,8 @@ bool GAME_Frame() {
     g_timeSeconds += g_frameDt;
     g_unpausedDt = g_frameDt;
     g_frameMs = static_cast<int32_t>(g_frameDt * 1000.0f);
-    if (!consoleOpen && playing && g_config.gameMode != 8) g_totalPlayMs += static_cast<uint32_t>(g_frameMs);
+    if (!consoleOpen && playing && g_config.gameMode != GAME_MODE_TUTORIAL)
+        g_totalPlayMs += static_cast<uint32_t>(g_frameMs);
     g_screenFade += g_fadeToBlack ? 10.0f * g_frameDt : -2.0f * g_frameDt;
     if (g_screenFade < 0) g_screenFade = 0;
     if (g_screenFade > 1) g_screenFade = 1;
@@ -292,9 +295,9 @@ bool GAME_DispatchStateFrame() {
 
 void GAME_RebuildGround() {
     // A quest in progress gets its own terrain back; anything else a new one.
-    int quest = (g_questTier - 1) * 10 + (g_questNumber - 1);
+    int quest = QUEST_Index(g_questTier, g_questNumber);
     TerrainSet set;
-    if (g_gameRunning && g_config.gameMode == 3 && TERRAIN_QuestSet(quest, &set))
+    if (g_gameRunning && g_config.gameMode == GAME_MODE_QUESTS && TERRAIN_QuestSet(quest, &set))
         TERRAIN_RenderLayers(&set);
     else
         TERRAIN_Generate();

@@ -14,6 +14,7 @@
 #include "frontend/states.h"
 #include "frontend/ui_elements.h"
 #include "frontend/widgets.h"
+#include "game/bonus_types.h"
 #include "game/bonuses.h"
 #include "game/creature.h"
 #include "game/particles.h"
@@ -262,7 +263,7 @@ void GoBack() {
     }
     // The end screen shows the finished game again, emptied of what still moved.
     for (Bonus& b : g_bonuses)
-        b.type = 0;
+        b.type = BT_NONE;
     PROJECTILE_ClearAll();
     SPRITE_ClearAll();
     ROCKET_ClearAll();

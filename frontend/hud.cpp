@@ -188,7 +188,7 @@ void DrawQuestTitle(float alpha) {
         tier += 1;
         number -= 10;
     }
-    const int index = (tier - 1) * 10 + (number - 1);
+    const int index = QUEST_Index(tier, number);
     const char* name =
         index >= 0 && index < QUEST_COUNT && g_questTable[index].name ? g_questTable[index].name : "";
     const float W = static_cast<float>(g_config.screenWidth), H = static_cast<float>(g_config.screenHeight);

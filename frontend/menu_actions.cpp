@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/settings.h"
 #include "core/snd_sound.h"
+#include "formats/game_mode.h"
 #include "frontend/panels.h"
 #include "frontend/states.h"
 
@@ -50,7 +51,7 @@ void MENU_GoQuit() {
 }
 
 void MENU_GoPlay() {
-    MENU_RequestState(g_config.gameMode == 4 ? STATE_TYPO_PLAYING : STATE_PLAYING);
+    MENU_RequestState(g_config.gameMode == GAME_MODE_TYPO ? STATE_TYPO_PLAYING : STATE_PLAYING);
     UnfreezeTitleSign();
 }
 

@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "core/snd_sound.h"
 #include "core/status.h"
+#include "formats/game_mode.h"
 #include "formats/status_block.h"
 #include "frontend/menu_actions.h"
 #include "frontend/panels.h"
@@ -143,12 +144,12 @@ void MENU_PlayGameScreen() {
 
     if (typo.clicked) {
         g_gameRunning = false;
-        StartMode(4, STATE_TYPO_PLAYING);
+        StartMode(GAME_MODE_TYPO, STATE_TYPO_PLAYING);
     }
     if (quests.clicked) MENU_RequestState(STATE_QUEST_SELECT);
-    if (rush.clicked) StartMode(2, STATE_PLAYING);
-    if (survival.clicked) StartMode(1, STATE_PLAYING);
-    if (tutorial.clicked) StartMode(8, STATE_PLAYING);
+    if (rush.clicked) StartMode(GAME_MODE_RUSH, STATE_PLAYING);
+    if (survival.clicked) StartMode(GAME_MODE_SURVIVAL, STATE_PLAYING);
+    if (tutorial.clicked) StartMode(GAME_MODE_TUTORIAL, STATE_PLAYING);
 
     if (g_engine->IsKeyPressedRepeat(KEY_ESCAPE)) MENU_GoBack();
 }

@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/snd_samples.h"
 #include "core/snd_sound.h"
+#include "formats/game_mode.h"
 #include "frontend/end_screens.h"
 #include "frontend/high_scores.h"
 #include "frontend/panels.h"
@@ -395,11 +396,11 @@ void GAME_AllQuestsDoneFrame() {
         MENU_RequestState(STATE_PLAYING);
         SFX_MuteGameTunes();
     };
-    if (Button(bx, by, &e.survival, 1.0f)) play(1);
-    if (Button(bx, by + 32, &e.rush, 1.0f)) play(2);
+    if (Button(bx, by, &e.survival, 1.0f)) play(GAME_MODE_SURVIVAL);
+    if (Button(bx, by + 32, &e.rush, 1.0f)) play(GAME_MODE_RUSH);
     if (Button(bx, by + 64, &e.typo, 1.0f)) {
         g_gameRunning = false;
-        g_config.gameMode = 4;
+        g_config.gameMode = GAME_MODE_TYPO;
         MENU_RequestState(STATE_TYPO_PLAYING);
         SFX_MuteGameTunes();
         g_fadeToBlack = true;

@@ -5,6 +5,7 @@
 #include "core/snd_samples.h"
 #include "core/snd_sound.h"
 #include "core/status.h"
+#include "formats/game_mode.h"
 #include "frontend/panels.h"
 #include "frontend/states.h"
 #include "frontend/widgets.h"
@@ -57,7 +58,7 @@ int DigitRow() {
 
 void StartQuest(int stage, int row) {
     if (g_menuPanels[PANEL_TITLE_SIGN]) g_menuPanels[PANEL_TITLE_SIGN]->frozen = 0;
-    g_config.gameMode = 3;
+    g_config.gameMode = GAME_MODE_QUESTS;
     g_questTier = stage;
     g_questNumber = row + 1;
     g_fadeToBlack = true;

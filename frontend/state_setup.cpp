@@ -6,6 +6,7 @@
 #include "core/scores.h"
 #include "core/settings.h"
 #include "core/status.h"
+#include "formats/game_mode.h"
 #include "frontend/controls_screen.h"
 #include "frontend/credits.h"
 #include "frontend/databases.h"
@@ -30,15 +31,15 @@ void STATE_GameReset() {
 
 void STATE_CountGameStart() {
     switch (g_config.gameMode) {
-    case 3: {
-        int index = (g_questTier - 1) * 10 + (g_questNumber - 1);
+    case GAME_MODE_QUESTS: {
+        int index = QUEST_Index(g_questTier, g_questNumber);
         if (index >= 0 && index < STATUS_QUESTS) ++g_status.questStarts[index];
         QUEST_Setup(g_questTier, g_questNumber);
         break;
     }
-    case 1:
-    case 2:
-    case 4:
+    case GAME_MODE_SURVIVAL:
+    case GAME_MODE_RUSH:
+    case GAME_MODE_TYPO:
         STATE_CountModeStart(g_config.gameMode);
         break;
     default:
@@ -49,13 +50,13 @@ void STATE_CountGameStart() {
 
 void STATE_CountModeStart(int gameMode) {
     switch (gameMode) {
-    case 1:
+    case GAME_MODE_SURVIVAL:
         ++g_status.survivalStarts;
         break;
-    case 2:
+    case GAME_MODE_RUSH:
         ++g_status.rushStarts;
         break;
-    case 4:
+    case GAME_MODE_TYPO:
         ++g_status.typoStarts;
         break;
     default:

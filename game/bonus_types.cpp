@@ -111,7 +111,7 @@ int32_t BONUS_PickRandomType() {
         } else if (r == 13) {
             type = (CRT_Rand() & 63) == 0 ? BT_ENERGIZER : BT_WEAPON;
         } else if (r < 134) {
-            type = 3 + (r - 14) / 10;
+            type = BT_WEAPON + (r - 14) / 10; // Weapon up to Fire Bullets, ten draws each
         } else {
             type = BT_NONE;
         }

@@ -37,7 +37,6 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 constexpr float kMargin = 32.0f;
-constexpr int32_t kPistol = 1;
 constexpr int kOwnerNoPlayer = -100; // a shot that can hit no player
 
 Bonus* Dummy() {
@@ -136,13 +135,13 @@ void Nuke(const float pos[2]) {
     const int count = 4 + (CRT_Rand() & 3);
     for (int i = 0; i < count; ++i) {
         const float angle = static_cast<float>(CRT_Rand() % 628) * 0.01f;
-        const int index = PROJECTILE_Spawn(pos, angle, 1, kOwnerNoPlayer);
+        const int index = PROJECTILE_Spawn(pos, angle, WEAPON_PISTOL, kOwnerNoPlayer);
         const float scale = 0.5f + static_cast<float>(CRT_Rand() % 50) * 0.01f;
         if (index >= 0 && index < MAX_PROJECTILES) g_projectiles[index].speedScale *= scale;
     }
     for (int i = 0; i < 2; ++i) {
         const float angle = static_cast<float>(CRT_Rand() % 628) * 0.01f;
-        PROJECTILE_Spawn(pos, angle, 6, kOwnerNoPlayer);
+        PROJECTILE_Spawn(pos, angle, WEAPON_GAUSS_GUN, kOwnerNoPlayer);
     }
     FX_SpawnBlast(pos, 1.0f);
     g_shakeCount = 20;
@@ -155,7 +154,7 @@ void Nuke(const float pos[2]) {
         const float dx = c.pos[0] - pos[0], dy = c.pos[1] - pos[1];
         if (std::fabs(dx) > 256.0f || std::fabs(dy) > 256.0f) continue;
         const float d = std::sqrt(dx * dx + dy * dy);
-        if (d < 256.0f) CREATURE_Damage(i, (256.0f - d) * 5.0f, 3, noPush);
+        if (d < 256.0f) CREATURE_Damage(i, (256.0f - d) * 5.0f, DAMAGE_BLAST, noPush);
     }
     bonusShotsActive = 0;
     SFX_PlaySampleAt(sfx_explosion_large, pos, 1.0f);
@@ -168,7 +167,7 @@ void ShockChain(int player, const float pos[2]) {
     const int32_t target = CREATURE_FindNearest(pos, -1, 0.0f);
     const float* at = g_creatures[target >= 0 && target < MAX_CREATURES ? target : 0].pos;
     const float angle = std::atan2(at[1] - pos[1], at[0] - pos[0]) + kPi / 2.0f;
-    shockChainProjectile = PROJECTILE_Spawn(pos, angle, 21, PlayerShotOwner(player));
+    shockChainProjectile = PROJECTILE_Spawn(pos, angle, WEAPON_ION_RIFLE, PlayerShotOwner(player));
     bonusShotsActive = 0;
     SFX_PlaySampleAt(sfx_shock_hit_01, pos, 1.0f);
 }
@@ -177,7 +176,7 @@ void Fireblast(int player, const float pos[2]) {
     bonusShotsActive = 1;
     const int owner = PlayerShotOwner(player);
     for (int i = 0; i < 16; ++i)
-        PROJECTILE_Spawn(pos, static_cast<float>(i) * kPi / 8.0f, 9, owner);
+        PROJECTILE_Spawn(pos, static_cast<float>(i) * kPi / 8.0f, WEAPON_PLASMA_RIFLE, owner);
     bonusShotsActive = 0;
     SFX_PlaySampleAt(sfx_explosion_medium, pos, 1.0f);
 }
@@ -236,7 +235,7 @@ void DrawDiscsAndIcons(float alpha) {
     const float gameMs = g_timeSeconds * 1000.0f;
     for (int i = 0; i < MAX_BONUSES; ++i) {
         const Bonus& b = g_bonuses[i];
-        if (b.type == 0) continue;
+        if (b.type == BT_NONE) continue;
         const float age = b.lifetime - b.timeLeft;
         float a = 1.0f;
         if (b.timeLeft < 2.0f)
@@ -288,7 +287,7 @@ void DrawLabelsAndTelekinetic() {
         if (player.actor.health <= 0.0f) continue;
         Bonus* aimed = nullptr;
         for (int i = 0; i < MAX_BONUSES && !aimed; ++i)
-            if (g_bonuses[i].type != 0 && Dist(g_bonuses[i].pos, player.actor.goal) < 24.0f)
+            if (g_bonuses[i].type != BT_NONE && Dist(g_bonuses[i].pos, player.actor.goal) < 24.0f)
                 aimed = &g_bonuses[i];
         if (!aimed) {
             g_bonusAimMs[p] = 0;
@@ -313,7 +312,7 @@ void DrawLabelsAndTelekinetic() {
 
 Bonus* BONUS_FindFreeSlot() {
     for (int i = 0; i < MAX_BONUSES; ++i)
-        if (g_bonuses[i].type == 0) return &g_bonuses[i];
+        if (g_bonuses[i].type == BT_NONE) return &g_bonuses[i];
     return Dummy();
 }
 
@@ -335,7 +334,7 @@ Bonus* BONUS_SpawnRandom(const float pos[2]) {
     if (OutsideMargin(pos) || g_config.gameMode == GAME_MODE_RUSH) return Dummy();
     Bonus* b = BONUS_FindFreeSlot();
     for (int i = 0; i < MAX_BONUSES; ++i)
-        if (g_bonuses[i].type != 0 && Dist(g_bonuses[i].pos, pos) < 32.0f) b = Dummy();
+        if (g_bonuses[i].type != BT_NONE && Dist(g_bonuses[i].pos, pos) < 32.0f) b = Dummy();
     FillRecord(b, pos);
     b->type = BONUS_PickRandomType();
     if (b->type == BT_WEAPON) {
@@ -352,15 +351,15 @@ void BONUS_TryDropOnKill(const float pos[2]) {
     const int mode = g_config.gameMode;
     if (mode == GAME_MODE_TYPO || mode == GAME_MODE_RUSH || mode == GAME_MODE_TUTORIAL) return;
 
-    const bool p0Pistol = g_players[0].weapon.weaponId == kPistol;
-    const bool pistolHelp = p0Pistol || (PlayerCount() == 2 && g_players[1].weapon.weaponId == kPistol);
+    const bool p0Pistol = g_players[0].weapon.weaponId == WEAPON_PISTOL;
+    const bool pistolHelp = p0Pistol || (PlayerCount() == 2 && g_players[1].weapon.weaponId == WEAPON_PISTOL);
     Bonus* b = nullptr;
     if (pistolHelp && (CRT_Rand() & 3) < 3) {
         b = BONUS_SpawnRandom(pos);
         b->type = BT_WEAPON;
         b->amount = WEAPON_PickRandomAvailable();
-        if (b->amount == kPistol) b->amount = WEAPON_PickRandomAvailable();
-        if (OtherOfTypeOnGround(b, BT_WEAPON) || b->amount == kPistol) b->type = 0;
+        if (b->amount == WEAPON_PISTOL) b->amount = WEAPON_PickRandomAvailable();
+        if (OtherOfTypeOnGround(b, BT_WEAPON) || b->amount == WEAPON_PISTOL) b->type = BT_NONE;
     } else {
         bool drop = (CRT_Rand() & 7) == 1;
         if (!drop && p0Pistol) drop = CRT_Rand() % 3 == 1;
@@ -373,9 +372,9 @@ void BONUS_TryDropOnKill(const float pos[2]) {
         }
         if ((b->type != BT_POINTS && OtherOfTypeOnGround(b, b->type)) ||
             (b->type == BT_WEAPON && b->amount == g_players[0].weapon.weaponId))
-            b->type = 0;
+            b->type = BT_NONE;
     }
-    if (b != Dummy() && b->type != 0) SpawnBluePuffs(b->pos, 16, 0.5f, true);
+    if (b != Dummy() && b->type != BT_NONE) SpawnBluePuffs(b->pos, 16, 0.5f, true);
 }
 
 void BONUS_ApplyPickup(int player, Bonus* bonus) {
@@ -456,11 +455,11 @@ void BONUS_Update() {
     const float dt = g_frameDt;
     for (int i = 0; i < MAX_BONUSES; ++i) {
         Bonus& b = g_bonuses[i];
-        if (b.type == 0) continue;
+        if (b.type == BT_NONE) continue;
         b.timeLeft -= b.picked ? 3.0f * dt : dt;
         if (g_config.gameMode == GAME_MODE_TUTORIAL && !b.picked) b.timeLeft = 5.0f;
         if (b.timeLeft < 0.0f) {
-            b.type = 0;
+            b.type = BT_NONE;
             continue;
         }
         if (b.picked) continue;

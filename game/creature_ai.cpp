@@ -14,6 +14,7 @@
 #include "game/player.h"
 #include "game/projectiles.h"
 #include "game/spawn.h"
+#include "game/weapons.h"
 
 #include <cmath>
 #include <cstring>
@@ -310,7 +311,7 @@ void UpdateLiving(Actor& a, int32_t i, int32_t t, float dt) {
 
     if (D > 64) {
         if ((a.flags & CF_SHOOTER_FIXED) && a.attackCooldown <= 0) {
-            PROJECTILE_Spawn(a.pos, a.heading, 9, i);
+            PROJECTILE_Spawn(a.pos, a.heading, WEAPON_PLASMA_RIFLE, i);
             a.attackCooldown += 1.0f;
             SFX_PlaySampleAt(sfx_shock_fire, a.pos, 1.0f);
         }

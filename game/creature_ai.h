@@ -12,6 +12,7 @@ enum : int32_t {
     DAMAGE_MELEE = 2,
     DAMAGE_BLAST = 3,
     DAMAGE_FIRE = 4,
+    DAMAGE_ION = 7, // the lingering burst of an ion shot
 };
 
 // The first kills of a game, read by the Survival director's secret weapons.

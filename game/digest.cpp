@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "game/camera.h"
 #include "game/creature.h"
+#include "game/bonus_types.h"
 #include "game/bonuses.h"
 #include "game/creature_ai.h"
 #include "game/directors.h"
@@ -262,7 +263,7 @@ int CountActiveProjectiles() {
 int CountActiveBonuses() {
     int n = 0;
     for (int i = 0; i < MAX_BONUSES; ++i)
-        n += g_bonuses[i].type != 0 ? 1 : 0;
+        n += g_bonuses[i].type != BT_NONE ? 1 : 0;
     return n;
 }
 

@@ -312,7 +312,7 @@ void SURV_SpawnCreature(const float pos[2]) {
 void RUSH_UpdateSpawner() {
     // Rush is played with an endless Assault Rifle.
     for (Player& p : g_players) {
-        p.weapon.weaponId = 2;
+        p.weapon.weaponId = WEAPON_ASSAULT_RIFLE;
         p.weapon.ammo = 30;
     }
     if (CON_IsOpen()) return;

@@ -73,7 +73,7 @@ void FlameContact(Particle& p, int index, int32_t c) {
     p.velocity[1] = std::sin(p.heading) * speed;
 
     const float noPush[2] = {0.0f, 0.0f};
-    CREATURE_Damage(c, 10.0f * p.intensity, 4, noPush);
+    CREATURE_Damage(c, 10.0f * p.intensity, DAMAGE_FIRE, noPush);
     if (a.tint[0] + a.tint[1] + a.tint[2] > 1.6f) {
         const float f = 1.0f - 0.01f * p.intensity;
         for (int k = 0; k < 3; ++k)

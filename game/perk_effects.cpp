@@ -27,8 +27,6 @@ int32_t g_doctorTarget = -1;
 
 namespace {
 
-constexpr int32_t kPistol = 1;
-constexpr int32_t kFlamethrower = 8;
 // "Hidden Evil", quest 3.4, where Monster Vision is offered first.
 constexpr int kHiddenEvilTier = 3;
 constexpr int kHiddenEvilNumber = 4;
@@ -43,7 +41,7 @@ int PlayerCount() {
 
 // One draw for choice slot i under the offer rules; false to draw again.
 bool Acceptable(int32_t id, int slot, int tries) {
-    if (id == PERK_PYROMANIAC && g_players[0].weapon.weaponId != kFlamethrower) return false;
+    if (id == PERK_PYROMANIAC && g_players[0].weapon.weaponId != WEAPON_FLAMETHROWER) return false;
     if (id == PERK_JINXED || id == PERK_AMMUNITION_WITHIN || id == PERK_ANXIOUS_LOADER ||
         id == PERK_MONSTER_VISION) {
         if ((CRT_Rand() & 3) == 1) return false;
@@ -160,10 +158,10 @@ void PERK_ApplyPicked(int32_t id) {
         bonusShotsActive = 0;
         break;
     case PERK_RANDOM_WEAPON: {
-        int32_t weapon = kPistol;
+        int32_t weapon = WEAPON_PISTOL;
         for (int tries = 0; tries < 100; ++tries) {
             weapon = WEAPON_PickRandomAvailable();
-            if (weapon != kPistol && weapon != p0.weapon.weaponId) break;
+            if (weapon != WEAPON_PISTOL && weapon != p0.weapon.weaponId) break;
         }
         WEAPON_GiveToPlayer(0, weapon);
         break;

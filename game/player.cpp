@@ -11,12 +11,6 @@ Player g_players[MAX_PLAYERS];
 int32_t g_currentPlayer = 0;
 int32_t pendingPerkPicks = 0;
 
-namespace {
-
-constexpr int32_t kPistol = 1;
-
-} // namespace
-
 void PLAYER_InitArray() {
     for (int i = 0; i < MAX_PLAYERS; ++i) {
         Player& p = g_players[i];
@@ -37,7 +31,7 @@ void PLAYER_ResetAll() {
 
     int32_t pistolClip = 0;
     float pistolReload = 0;
-    if (!WEAPON_GetClipAndReload(kPistol, &pistolClip, &pistolReload)) {
+    if (!WEAPON_GetClipAndReload(WEAPON_PISTOL, &pistolClip, &pistolReload)) {
         pistolClip = 0;
         pistolReload = 0;
     }
@@ -73,14 +67,14 @@ void PLAYER_ResetAll() {
 
         // The pistol in hand starts short of a full clip and with a delay
         // before the first shot; `reloading` keeps its value.
-        p.weapon.weaponId = kPistol;
+        p.weapon.weaponId = WEAPON_PISTOL;
         p.weapon.clipSize = 10;
         p.weapon.ammo = 10;
         p.weapon.reloadLeft = 0;
         p.weapon.shotCooldown = 0.8f;
         p.weapon.reloadDuration = 1.0f;
 
-        p.altWeapon.weaponId = kPistol;
+        p.altWeapon.weaponId = WEAPON_PISTOL;
         p.altWeapon.clipSize = static_cast<float>(pistolClip);
         p.altWeapon.ammo = static_cast<float>(pistolClip);
         p.altWeapon.reloading = 0;

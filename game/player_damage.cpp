@@ -43,7 +43,7 @@ void FinalRevenge(const Actor& a) {
         const float dx = c.pos[0] - a.pos[0], dy = c.pos[1] - a.pos[1];
         if (std::fabs(dx) > kRevengeRadius || std::fabs(dy) > kRevengeRadius) continue;
         const float d = std::sqrt(dx * dx + dy * dy);
-        if (d < kRevengeRadius) CREATURE_Damage(i, (kRevengeRadius - d) * 5, 3, noPush);
+        if (d < kRevengeRadius) CREATURE_Damage(i, (kRevengeRadius - d) * 5, DAMAGE_BLAST, noPush);
     }
     bonusShotsActive = 0;
     Play(sfx_explosion_large, a.pos);

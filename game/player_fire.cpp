@@ -108,84 +108,85 @@ float ShotPattern(Player& p, int32_t id, const float m[2], float s, int32_t owne
     float alpha1 = kNoSmoke, alpha2 = kNoSmoke;
     float use = 1.0f;
     switch (id) {
-    case 1:
-    case 2:
-    case 5:
-    case 24:
+    case WEAPON_PISTOL:
+    case WEAPON_ASSAULT_RIFLE:
+    case WEAPON_SUBMACHINE_GUN:
+    case WEAPON_SHRINKIFIER:
         PROJECTILE_Spawn(m, s, id, owner);
         alpha1 = 0.23f;
         alpha2 = 0.213f;
         break;
-    case 3:
-        Pellets(m, s, 12, 3, 0.0013f, owner);
+    case WEAPON_SHOTGUN:
+        Pellets(m, s, 12, WEAPON_SHOTGUN, 0.0013f, owner);
         alpha1 = 0.25f;
         alpha2 = 0.223f;
         break;
-    case 4:
-        Pellets(m, s, 12, 3, 0.004f, owner);
+    case WEAPON_SAWED_OFF_SHOTGUN:
+        Pellets(m, s, 12, WEAPON_SHOTGUN, 0.004f, owner);
         alpha1 = 0.26f;
         alpha2 = 0.233f;
         break;
-    case 6:
-        PROJECTILE_Spawn(m, s, 6, owner);
+    case WEAPON_GAUSS_GUN:
+        PROJECTILE_Spawn(m, s, WEAPON_GAUSS_GUN, owner);
         alpha1 = 0.33f;
         alpha2 = 0.263f;
         break;
-    case 7:
-        PROJECTILE_Spawn(m, s, 1, owner);
+    case WEAPON_MEAN_MINIGUN:
+        PROJECTILE_Spawn(m, s, WEAPON_PISTOL, owner);
         break;
-    case 8:
-    case 15:
-    case 16: {
+    case WEAPON_FLAMETHROWER:
+    case WEAPON_BLOW_TORCH:
+    case WEAPON_HR_FLAMER: {
         int index = PARTICLE_Spawn(m, aim - kPi / 2, 1.0f);
-        if (id == 15) g_particles[index].kind = 1;
-        if (id == 16) g_particles[index].kind = 2;
-        use = id == 15 ? 0.05f : 0.1f;
+        if (id == WEAPON_BLOW_TORCH) g_particles[index].kind = 1;
+        if (id == WEAPON_HR_FLAMER) g_particles[index].kind = 2;
+        use = id == WEAPON_BLOW_TORCH ? 0.05f : 0.1f;
         break;
     }
-    case 9:
-    case 11:
-    case 19:
-    case 21:
-    case 22:
-    case 23:
-    case 25:
-    case 29:
-    case 41:
-    case 43:
+    case WEAPON_PLASMA_RIFLE:
+    case WEAPON_PLASMA_MINIGUN:
+    case WEAPON_PULSE_GUN:
+    case WEAPON_ION_RIFLE:
+    case WEAPON_ION_MINIGUN:
+    case WEAPON_ION_CANNON:
+    case WEAPON_BLADE_GUN:
+    case WEAPON_SPLITTER_GUN:
+    case WEAPON_PLAGUE_SPHREADER_GUN:
+    case WEAPON_RAINBOW_GUN:
         PROJECTILE_Spawn(m, s, id, owner);
         break;
-    case 10:
-        PROJECTILE_Spawn(m, s - kPi / 10, 9, owner);
-        PROJECTILE_Spawn(m, s - kPi / 6, 11, owner);
-        PROJECTILE_Spawn(m, s, 9, owner);
-        PROJECTILE_Spawn(m, s + kPi / 6, 11, owner);
-        PROJECTILE_Spawn(m, s + kPi / 10, 9, owner);
+    case WEAPON_MULTI_PLASMA:
+        PROJECTILE_Spawn(m, s - kPi / 10, WEAPON_PLASMA_RIFLE, owner);
+        PROJECTILE_Spawn(m, s - kPi / 6, WEAPON_PLASMA_MINIGUN, owner);
+        PROJECTILE_Spawn(m, s, WEAPON_PLASMA_RIFLE, owner);
+        PROJECTILE_Spawn(m, s + kPi / 6, WEAPON_PLASMA_MINIGUN, owner);
+        PROJECTILE_Spawn(m, s + kPi / 10, WEAPON_PLASMA_RIFLE, owner);
         break;
-    case 12:
-        ROCKET_Spawn(m, s, 1);
+    case WEAPON_ROCKET_LAUNCHER:
+        ROCKET_Spawn(m, s, ROCKET_ACCELERATING);
         alpha1 = 0.34f;
         alpha2 = 0.283f;
         break;
-    case 13:
-        ROCKET_Spawn(m, s, 2);
+    case WEAPON_SEEKER_ROCKETS:
+        ROCKET_Spawn(m, s, ROCKET_HOMING);
         alpha1 = 0.31f;
         alpha2 = 0.243f;
         break;
-    case 14:
+    case WEAPON_PLASMA_SHOTGUN:
         for (int i = 0; i < 14; ++i) {
             int r = CRT_Rand();
-            int index = PROJECTILE_Spawn(m, s + static_cast<float>((r & 255) - 128) * 0.002f, 11, owner);
+            int index = PROJECTILE_Spawn(m, s + static_cast<float>((r & 255) - 128) * 0.002f,
+                                         WEAPON_PLASMA_MINIGUN, owner);
             RandomSpeed(index, 1.0f, 100);
         }
         break;
-    case 17: {
+    case WEAPON_MINI_ROCKET_SWARMERS: {
         // The whole clip leaves at once, fanned out around the back of the aim.
         const int n = static_cast<int>(ammo);
         const float step = static_cast<float>(n) * kPi / 3;
         float angle = s - kPi - step * static_cast<float>(n) / 2;
         for (int i = 0; i < n; ++i) {
-            ROCKET_Spawn(m, angle, 2);
+            ROCKET_Spawn(m, angle, ROCKET_HOMING);
             angle += step;
         }
         alpha1 = 0.34f;
@@ -193,22 +194,23 @@ float ShotPattern(Player& p, int32_t id, const float m[2], float s, int32_t owne
         use = ammo;
         break;
     }
-    case 18:
-        ROCKET_Spawn(m, s, 4);
+    case WEAPON_ROCKET_MINIGUN:
+        ROCKET_Spawn(m, s, ROCKET_SMALL);
         alpha1 = 0.34f;
         break;
-    case 20:
-        Pellets(m, s, 4, 3, 0.0013f, owner);
+    case WEAPON_JACKHAMMER:
+        Pellets(m, s, 4, WEAPON_SHOTGUN, 0.0013f, owner);
         alpha2 = 0.223f;
         break;
-    case 31:
+    case WEAPON_ION_SHOTGUN:
         for (int i = 0; i < 8; ++i) {
             int r = CRT_Rand();
-            int index = PROJECTILE_Spawn(m, s + static_cast<float>(r % 200 - 100) * 0.0026f, 22, owner);
+            int index = PROJECTILE_Spawn(m, s + static_cast<float>(r % 200 - 100) * 0.0026f,
+                                         WEAPON_ION_MINIGUN, owner);
             RandomSpeed(index, 1.4f, 80);
         }
         break;
-    case 42:
+    case WEAPON_BUBBLEGUN:
         PARTICLE_SpawnSlow(m, s - kPi / 2);
         use = 0.15f;
         break;
@@ -250,7 +252,8 @@ void PLAYER_FireTimers(Player& p, float dt) {
     if (p.hotTemperedTimer > g_hotTemperedInterval) {
         const int32_t owner = OwnerCode(p);
         for (int k = 0; k < 8; ++k)
-            PROJECTILE_Spawn(p.actor.pos, static_cast<float>(k) * kPi / 4, k % 2 == 0 ? 11 : 9, owner);
+            PROJECTILE_Spawn(p.actor.pos, static_cast<float>(k) * kPi / 4,
+                             k % 2 == 0 ? WEAPON_PLASMA_MINIGUN : WEAPON_PLASMA_RIFLE, owner);
         PlayAt(sfx_explosion_small, p.actor.pos);
         p.hotTemperedTimer -= g_hotTemperedInterval;
         int r = CRT_Rand();

@@ -12,6 +12,7 @@
 #include "game/game_reset.h"
 #include "game/player.h"
 #include "game/player_steps.h"
+#include "game/weapons.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +24,6 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 constexpr float kTwoPi = 2 * kPi;
-constexpr int32_t kMeanMinigun = 7;
 constexpr float kWorldCentre = 512; // the standard world's centre, whatever the world size
 constexpr float kLookAhead = 60;    // aim distance of the rotating aiming methods
 
@@ -62,7 +62,7 @@ void Accelerate(Player& p, float dt) {
         if (p.runSpeed < 2) p.runSpeed += 4 * dt;
         p.runSpeed = std::min(p.runSpeed + dt, 2.8f);
     }
-    if (p.weapon.weaponId == kMeanMinigun && p.runSpeed > 0.8f) p.runSpeed = 0.8f;
+    if (p.weapon.weaponId == WEAPON_MEAN_MINIGUN && p.runSpeed > 0.8f) p.runSpeed = 0.8f;
 }
 
 void SetVelocity(Player& p, float scale) {

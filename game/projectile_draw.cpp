@@ -15,6 +15,7 @@
 #include "game/player.h"
 #include "game/projectiles.h"
 #include "game/quests.h"
+#include "game/weapons.h"
 
 namespace {
 
@@ -99,14 +100,15 @@ void BulletTrails(float alpha) {
             p.active = 0;
             continue;
         }
-        if (!((p.type >= 1 && p.type <= 7) || p.type == 29)) continue;
+        if (!((p.type >= WEAPON_PISTOL && p.type <= WEAPON_MEAN_MINIGUN) || p.type == WEAPON_SPLITTER_GUN))
+            continue;
         float f = 0.7f;
         Colour head{0.5f, 0.5f, 0.5f};
-        if (p.type == 2)
+        if (p.type == WEAPON_ASSAULT_RIFLE)
             f = 1.0f;
-        else if (p.type == 1)
+        else if (p.type == WEAPON_PISTOL)
             f = 1.2f;
-        else if (p.type == 6) {
+        else if (p.type == WEAPON_GAUSS_GUN) {
             f = 1.1f;
             head = {0.2f, 0.5f, 1.0f};
         }
@@ -142,22 +144,24 @@ void PlasmaGlows(float alpha) {
     g_engine->SetRotation(0.0f);
     for (const Projectile& p : g_projectiles) {
         if (!p.active) continue;
-        if (p.type != 9 && p.type != 11 && p.type != 26 && p.type != 24) continue;
+        if (p.type != WEAPON_PLASMA_RIFLE && p.type != WEAPON_PLASMA_MINIGUN &&
+            p.type != WEAPON_SPIDER_PLASMA && p.type != WEAPON_SHRINKIFIER)
+            continue;
         if (!InFlight(p)) {
             g_engine->SetColor(1, 1, 1, Clamp01(p.life * 2.5f) * alpha);
             Centred(p.pos[0], p.pos[1], 56.0f, 56.0f);
             continue;
         }
-        const bool rifle = p.type == 9;
+        const bool rifle = p.type == WEAPON_PLASMA_RIFLE;
         const float k = rifle ? 2.5f : 2.1f;
         // A spacing that truncates to 0 counts as 1.
         const int div = std::max(static_cast<int>(k * p.speedScale), 1);
         int n = static_cast<int>(Length(p.pos[0] - p.origin[0], p.pos[1] - p.origin[1])) / div;
         n = std::min(n, rifle ? 8 : 3);
         Colour c{1, 1, 1};
-        if (p.type == 26)
+        if (p.type == WEAPON_SPIDER_PLASMA)
             c = {0.3f, 1.0f, 0.3f};
-        else if (p.type == 24)
+        else if (p.type == WEAPON_SHRINKIFIER)
             c = {0.3f, 0.3f, 1.0f};
         const float trail = rifle ? 22.0f : 12.0f, head = rifle ? 56.0f : 16.0f,
                     glow = rifle ? 256.0f : 120.0f;
@@ -227,7 +231,7 @@ void ProjsShots(float alpha) {
         const bool flying = InFlight(p);
         g_engine->SetRotation(p.angle);
         switch (p.type) {
-        case 19:
+        case WEAPON_PULSE_GUN:
             g_engine->SetAtlasFrame(2, 0);
             if (flying) {
                 g_engine->SetColor(0.1f, 0.6f, 0.2f, 0.7f * alpha);
@@ -238,26 +242,29 @@ void ProjsShots(float alpha) {
                 Centred(p.pos[0], p.pos[1], 56.0f, 56.0f);
             }
             break;
-        case 29:
+        case WEAPON_SPLITTER_GUN:
             if (!flying) break;
             g_engine->SetAtlasFrame(4, 3);
             g_engine->SetColor(1, 1, 1, alpha);
             Centred(p.pos[0], p.pos[1], std::min(dist, 20.0f), std::min(dist, 20.0f));
             break;
-        case 25:
+        case WEAPON_BLADE_GUN:
             if (!flying) break;
             g_engine->SetAtlasFrame(4, 6);
             g_engine->SetColor(0.8f, 0.8f, 0.8f, alpha);
             g_engine->SetRotation(0.1f * static_cast<float>(i - g_questTimeMs));
             Centred(p.pos[0], p.pos[1], std::min(dist, 20.0f), std::min(dist, 20.0f));
             break;
-        case 21:
-        case 22:
-        case 23:
-        case 45: {
-            const bool fire = p.type == 45;
+        case WEAPON_ION_RIFLE:
+        case WEAPON_ION_MINIGUN:
+        case WEAPON_ION_CANNON:
+        case WEAPON_FIRE_BULLETS: {
+            const bool fire = p.type == WEAPON_FIRE_BULLETS;
             if (!flying && fire) break;
-            const float s = p.type == 22 ? 1.05f : p.type == 21 ? 2.2f : p.type == 23 ? 3.5f : 0.8f;
+            const float s = p.type == WEAPON_ION_MINIGUN  ? 1.05f
+                            : p.type == WEAPON_ION_RIFLE  ? 2.2f
+                            : p.type == WEAPON_ION_CANNON ? 3.5f
+                                                          : 0.8f;
             const Colour c = fire ? Colour{1.0f, 0.6f, 0.1f} : Colour{0.5f, 0.6f, 1.0f};
             g_engine->SetAtlasFrame(4, 2);
             if (flying) {
@@ -287,7 +294,7 @@ void PlagueShots(float alpha) {
     const float spin = 0.009f * static_cast<float>(g_currentScore.timeMs);
     g_engine->SetRotation(spin);
     for (const Projectile& p : g_projectiles) {
-        if (!p.active || p.type != 41) continue;
+        if (!p.active || p.type != WEAPON_PLAGUE_SPHREADER_GUN) continue;
         if (!InFlight(p)) {
             g_engine->SetColor(1, 1, 1, Clamp01(p.life * 2.5f) * alpha);
             const float size = 40.0f * p.life + 32.0f;
@@ -314,7 +321,7 @@ void FireBulletGlows(float alpha) {
     FX_SelectAtlasCell(13);
     g_engine->SetColor(1, 1, 1, alpha);
     for (const Projectile& p : g_projectiles) {
-        if (!p.active || p.type != 45 || !InFlight(p)) continue;
+        if (!p.active || p.type != WEAPON_FIRE_BULLETS || !InFlight(p)) continue;
         g_engine->SetRotation(p.angle);
         Centred(p.pos[0], p.pos[1], 64.0f, 64.0f);
     }
@@ -327,8 +334,10 @@ void BulletHeads(float alpha) {
     g_engine->SetUV(0, 0, 1, 1);
     g_engine->SetColor(0.8f, 0.8f, 0.8f, 0.9f * alpha);
     for (const Projectile& p : g_projectiles) {
-        if (!p.active || !InFlight(p) || p.type == 9 || p.type == 11 || p.type == 19) continue;
-        const float size = p.type == 1 ? 6.0f : p.type == 4 ? 8.0f : 4.0f;
+        if (!p.active || !InFlight(p) || p.type == WEAPON_PLASMA_RIFLE || p.type == WEAPON_PLASMA_MINIGUN ||
+            p.type == WEAPON_PULSE_GUN)
+            continue;
+        const float size = p.type == WEAPON_PISTOL ? 6.0f : p.type == WEAPON_SAWED_OFF_SHOTGUN ? 8.0f : 4.0f;
         g_engine->SetRotation(p.angle);
         Centred(p.pos[0], p.pos[1], size, size);
     }

@@ -111,7 +111,7 @@ void ContinueShockChain(int index, int32_t c) {
     const uint8_t saved = bonusShotsActive;
     bonusShotsActive = 1;
     const float at[2] = {p.pos[0], p.pos[1]};
-    shockChainProjectile = PROJECTILE_Spawn(at, angle, 21, c);
+    shockChainProjectile = PROJECTILE_Spawn(at, angle, WEAPON_ION_RIFLE, c);
     bonusShotsActive = saved;
 }
 
@@ -178,7 +178,8 @@ bool HitTest(int index, const float acc[2]) {
 
     float dir[2];
     Dir(p.angle, dir);
-    const bool piercing = p.type == 6 || p.type == WEAPON_BLADE_GUN || p.type == WEAPON_FIRE_BULLETS;
+    const bool piercing =
+        p.type == WEAPON_GAUSS_GUN || p.type == WEAPON_BLADE_GUN || p.type == WEAPON_FIRE_BULLETS;
     if (!piercing) {
         p.life = kImpact;
         const float f = static_cast<float>(CRT_Rand() & 3);
@@ -190,16 +191,16 @@ bool HitTest(int index, const float acc[2]) {
     const float damage = (30.0f * g_weapons[p.type].damageScale * 100.0f / dist + 10.0f) * 0.95f;
 
     switch (p.type) {
-    case 22:
+    case WEAPON_ION_MINIGUN:
         FX_SpawnFlash(p.pos, 1.5f, 0.1f);
         FX_SpawnSmoke(p.pos, 0.8f);
         break;
-    case 21:
+    case WEAPON_ION_RIFLE:
         if (shockChainLinks > 0 && index == shockChainProjectile) ContinueShockChain(index, c);
         FX_SpawnFlash(p.pos, 1.2f, 0.4f);
         FX_SpawnSmoke(p.pos, 1.2f);
         break;
-    case 23:
+    case WEAPON_ION_CANNON:
         FX_SpawnFlash(p.pos, 1.0f, 1.0f);
         FX_SpawnSmoke(p.pos, 2.2f);
         SFX_PlaySampleAt(sfx_shockwave, p.pos, 1.0f);
@@ -210,11 +211,11 @@ bool HitTest(int index, const float acc[2]) {
         a.size *= 0.65f;
         if (a.size < 16.0f) CREATURE_Kill(c, true);
         break;
-    case 19:
+    case WEAPON_PULSE_GUN:
         a.pos[0] += 3.0f * acc[0];
         a.pos[1] += 3.0f * acc[1];
         break;
-    case 41:
+    case WEAPON_PLAGUE_SPHREADER_GUN:
         a.plagueInfected = 1;
         break;
     default:
@@ -225,10 +226,10 @@ bool HitTest(int index, const float acc[2]) {
         const float push[2] = {dir[0] * p.speedScale, dir[1] * p.speedScale};
         p.damagePool -= 1.0f;
         if (p.damagePool > 0.0f) {
-            CREATURE_Damage(c, p.damagePool, 1, push);
+            CREATURE_Damage(c, p.damagePool, DAMAGE_BULLET, push);
             p.damagePool -= a.health;
         } else {
-            CREATURE_Damage(c, damage, 1, push);
+            CREATURE_Damage(c, damage, DAMAGE_BULLET, push);
             p.life = kImpact;
         }
     }
@@ -237,7 +238,7 @@ bool HitTest(int index, const float acc[2]) {
         p.life = kImpact;
     }
 
-    if (p.type == 6 || p.type == WEAPON_FIRE_BULLETS)
+    if (p.type == WEAPON_GAUSS_GUN || p.type == WEAPON_FIRE_BULLETS)
         PiercingMarks(p, a);
     else
         OtherMarks(p, a);
@@ -282,23 +283,23 @@ void UpdateProjectile(int index) {
     }
 
     switch (p.type) {
-    case 21:
-    case 22:
+    case WEAPON_ION_RIFLE:
+    case WEAPON_ION_MINIGUN:
         if (index == shockChainProjectile) {
             shockChainProjectile = -1;
             shockChainLinks = 0;
         }
         p.life -= dt;
-        if (p.type == 21)
-            CREATURE_DamageInRadius(p.pos, 88.0f, dt * 100.0f, 7);
+        if (p.type == WEAPON_ION_RIFLE)
+            CREATURE_DamageInRadius(p.pos, 88.0f, dt * 100.0f, DAMAGE_ION);
         else
-            CREATURE_DamageInRadius(p.pos, 60.0f, dt * 40.0f, 7);
+            CREATURE_DamageInRadius(p.pos, 60.0f, dt * 40.0f, DAMAGE_ION);
         break;
-    case 23:
+    case WEAPON_ION_CANNON:
         p.life -= dt * 0.7f;
-        CREATURE_DamageInRadius(p.pos, 128.0f, dt * 300.0f, 7);
+        CREATURE_DamageInRadius(p.pos, 128.0f, dt * 300.0f, DAMAGE_ION);
         break;
-    case 6:
+    case WEAPON_GAUSS_GUN:
         p.life -= dt * 0.1f;
         break;
     default:
@@ -332,7 +333,7 @@ void UpdateBlast(Rocket& r) {
         if (d >= radius) continue;
         const float push[2] = {d > 0.0f ? 0.1f * dx / d : 0.0f, d > 0.0f ? 0.1f * dy / d : 0.0f};
         // The damage kills the creature itself; a second kill would pay twice.
-        CREATURE_Damage(i, dt * scale * 700.0f, 3, push);
+        CREATURE_Damage(i, dt * scale * 700.0f, DAMAGE_BLAST, push);
         if (a.health <= 0.0f) {
             DECAL_AddBloodSplat(a.pos);
             DECAL_AddBloodSplat(a.pos);
@@ -372,7 +373,7 @@ void RocketHit(Rocket& r, int32_t c) {
     // No frame time (the world stands still) gives no knock-back rather than
     // a division by zero.
     const float push[2] = {dt > 0.0f ? r.velocity[0] / dt : 0.0f, dt > 0.0f ? r.velocity[1] / dt : 0.0f};
-    CREATURE_Damage(c, damage, 3, push);
+    CREATURE_Damage(c, damage, DAMAGE_BLAST, push);
 
     StartExploding(r, look.scale);
     if (!FreezeRunning()) {
@@ -473,13 +474,13 @@ int PROJECTILE_Spawn(const float pos[2], float angle, int type, int owner) {
     p.side[1] = std::sin(angle) * 1.5f;
     p.speedSteps = g_weapons[type].projectileSpeed;
     switch (type) {
-    case 22:
+    case WEAPON_ION_MINIGUN:
         p.hitRadius = 3.0f;
         break;
-    case 21:
+    case WEAPON_ION_RIFLE:
         p.hitRadius = 5.0f;
         break;
-    case 23:
+    case WEAPON_ION_CANNON:
         p.hitRadius = 9.0f;
         break;
     default:
@@ -487,7 +488,7 @@ int PROJECTILE_Spawn(const float pos[2], float angle, int type, int owner) {
         break;
     }
     switch (type) {
-    case 6:
+    case WEAPON_GAUSS_GUN:
         p.damagePool = 300.0f;
         break;
     case WEAPON_BLADE_GUN:
@@ -555,7 +556,7 @@ void ROCKET_ClearAll() {
 void PROJECTILE_InitTables() {
     for (Projectile& p : g_projectiles) {
         p = Projectile{};
-        p.type = 1;
+        p.type = WEAPON_PISTOL;
         p.speedScale = 1.0f;
         p.speedSteps = 1.0f;
         p.owner = -1;

@@ -120,7 +120,7 @@ void FireEntry(SpawnEntry& e) {
 
 // The last step of the end sequence: count the quest, save and leave play.
 void CompleteQuest() {
-    const int q = (g_questTier - 1) * 10 + g_questNumber;
+    const int q = QUEST_Index(g_questTier, g_questNumber) + 1; // quests done, this one included
     g_questsCompleted = std::max(g_questsCompleted, q);
     if (g_config.hardcore) g_hardcoreCompleted = std::max(g_hardcoreCompleted, q);
     GAME_SaveStatus();
@@ -210,7 +210,7 @@ void QUEST_ClearTable() {
         r.terrainLayers[2] = 2;
         r.script = nullptr;
         r.unlockPerk = r.unlockWeapon = 0;
-        r.startWeapon = 1;
+        r.startWeapon = WEAPON_PISTOL;
     }
     s_current = nullptr;
     g_questHiddenEvil = nullptr;

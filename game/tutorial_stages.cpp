@@ -79,7 +79,7 @@ void Close(bool sound) {
 
 bool AllBonusSlotsFree() {
     for (int i = 0; i < MAX_BONUSES; ++i)
-        if (g_bonuses[i].type != 0) return false;
+        if (g_bonuses[i].type != BT_NONE) return false;
     return true;
 }
 

@@ -153,7 +153,7 @@ void FireShotgun(Player& p) {
         g_weapons[p.weapon.weaponId >= 0 && p.weapon.weaponId < WEAPON_TABLE_SIZE ? p.weapon.weaponId : 0];
     p.muzzleFlash = std::min(p.muzzleFlash, 1.0f) + w.spreadPerShot;
     if (w.fireSound >= 0) SFX_PlaySampleAt(w.fireSound, p.actor.pos, 1.0f);
-    if (p.weapon.weaponId != 3) return;
+    if (p.weapon.weaponId != WEAPON_SHOTGUN) return;
     const float dir[2] = {std::cos(p.aimAngle), std::sin(p.aimAngle)};
     const float alphas[2] = {0.25f, 0.223f};
     const float speeds[2] = {25, 15};
@@ -402,7 +402,7 @@ void TYPO_FrameSimulation() {
 
     // Set directly: handing the weapon over would count it, sound and flash every frame.
     WeaponSlot& w = g_players[0].weapon;
-    w.weaponId = 3;
+    w.weaponId = WEAPON_SHOTGUN;
     w.clipSize = 30;
     w.ammo = 30;
 
