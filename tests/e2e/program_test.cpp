@@ -143,8 +143,10 @@ TEST_F(ProgramTest, NoDisplayIsAnErrorNotAnInvisibleWindow) {
     ASSERT_FALSE(r.timedOut);
     EXPECT_NE(r.exitCode, 0);
     EXPECT_NE(r.exitCode, -1) << "ended by itself";
-    // The program's message alone: no display library got to complain first.
+    // The console's heading and the program's message, nothing from a
+    // display library before them.
     EXPECT_EQ(r.stderrText,
+              "Torvash\n-----------\n\n"
               "no display: set DISPLAY or WAYLAND_DISPLAY, or DRUSK_VIDEO=null for headless runs\n");
     // About a third of a second on an idle machine; the bound leaves room
     // for a loaded one while still telling an answer from a wait.
