@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <dirent.h>
+#include <string>
+#include <sys/stat.h>
 
 namespace plat {
 
@@ -203,8 +206,42 @@ void WindowMotionToPicture(int dx, int dy, int* pdx, int* pdy) {
     g_motionCarryY = my - *pdy;
 }
 
+namespace {
+bool EnvSet(const char* name) {
+    const char* v = SDL_getenv(name);
+    return v && *v;
+}
+
+// Whether SDL could find a display by itself: an X server, a Wayland
+// socket, or a kernel graphics device. With none of them SDL's start-up
+// fails anyway, after its drivers printed their own complaints (Wayland's
+// about XDG_RUNTIME_DIR in a chroot, under su or in a service).
+bool DisplayToTry() {
+    if (EnvSet("SDL_VIDEODRIVER") || EnvSet("DISPLAY") || EnvSet("WAYLAND_SOCKET")) return true;
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    if (wayland && wayland[0] == '/') return true;
+    const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+    if (runtime && *runtime) {
+        struct stat st;
+        std::string socket = std::string(runtime) + "/" + (wayland && *wayland ? wayland : "wayland-0");
+        if (stat(socket.c_str(), &st) == 0) return true;
+    }
+    bool card = false;
+    if (DIR* dri = opendir("/dev/dri")) {
+        while (dirent* e = readdir(dri))
+            if (std::strncmp(e->d_name, "card", 4) == 0) card = true;
+        closedir(dri);
+    }
+    return card;
+}
+} // namespace
+
 bool InitSdlVideo() {
     g_noDisplay = false;
+    if (!DisplayToTry()) {
+        g_noDisplay = true;
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         g_noDisplay = true;
         return false;

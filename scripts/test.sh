@@ -10,14 +10,14 @@ jobs=$(nproc)
 echo "== build"
 "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== unit and e2e"
-(cd "$root/build" && ctest -L 'unit|e2e' -j"$jobs" --output-on-failure)
+(cd "$root/build" && ctest -L 'unit|e2e' -j"$jobs" --output-on-failure --no-tests=error)
 echo "== render (Xvfb)"
 (cd "$root/build" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest -L render --output-on-failure --no-tests=ignore)
 
 echo "== sanitizers"
 "$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTORVASH_SANITIZE=ON -DTORVASH_BENCH=OFF
 (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest -L 'unit|e2e' -j"$jobs" --output-on-failure)
+  ctest -L 'unit|e2e' -j"$jobs" --output-on-failure --no-tests=error)
 
 echo "== fuzz"
 CC=clang CXX=clang++ "$root/scripts/build.sh" "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -85,18 +85,26 @@ TEST_F(ProgramTest, SettingsAndStatusFilesThatCannotBeReadAreLeftUnchanged) {
     WriteFileText(dir + "/game.cfg", status);
     WriteFileText(dir + "/autoexec.txt", "quit\n");
     int runAs = -1;
+    std::string program = kProgram;
     if (geteuid() == 0) {
         // Root reads everything: the run takes an unprivileged user that owns
-        // the folder but not the two files.
+        // the folder but not the two files. That user may not enter the
+        // checkout (under /root, say), so it runs a copy of the program and
+        // its engine from the temporary folder.
         runAs = 65534;
         ASSERT_EQ(chown(dir.c_str(), runAs, runAs), 0);
         ASSERT_EQ(chown((dir + "/autoexec.txt").c_str(), runAs, runAs), 0);
+        std::filesystem::create_directories(dir + "/program");
+        ASSERT_EQ(chmod((dir + "/program").c_str(), 0755), 0);
+        program = dir + "/program/torvash";
+        std::filesystem::copy_file(kProgram, program);
+        std::filesystem::copy_file(std::string(TORVASH_GAME_DIR) + "/drusk.so", dir + "/program/drusk.so");
     }
     for (const char* name : {"/velkar.cfg", "/game.cfg"})
         ASSERT_EQ(chmod((dir + name).c_str(), 0), 0);
-    auto r = RunProgram(kProgram, dir, env, 120, runAs);
+    auto r = RunProgram(program, dir, env, 120, runAs);
     ASSERT_FALSE(r.timedOut);
-    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_EQ(r.exitCode, 0) << "as user " << runAs << ": " << r.stderrText;
     for (const char* name : {"/velkar.cfg", "/game.cfg"})
         ASSERT_EQ(chmod((dir + name).c_str(), 0600), 0);
     EXPECT_EQ(ReadFileText(dir + "/velkar.cfg"), settings);
@@ -124,6 +132,8 @@ TEST_F(ProgramTest, NoDisplayIsAnErrorNotAnInvisibleWindow) {
            {"DISPLAY", ""},
            {"WAYLAND_DISPLAY", ""},
            {"SDL_VIDEODRIVER", ""},
+           // As in a chroot, under su or in a service.
+           {"XDG_RUNTIME_DIR", ""},
            {"DRUSK_LAUNCHER", ""},
            {"DRUSK_AUDIO", "null"},
            {"XDG_CONFIG_HOME", dir + "/config"}};
@@ -133,10 +143,11 @@ TEST_F(ProgramTest, NoDisplayIsAnErrorNotAnInvisibleWindow) {
     ASSERT_FALSE(r.timedOut);
     EXPECT_NE(r.exitCode, 0);
     EXPECT_NE(r.exitCode, -1) << "ended by itself";
-    EXPECT_NE(r.stderrText.find(
-                  "no display: set DISPLAY or WAYLAND_DISPLAY, or DRUSK_VIDEO=null for headless runs\n"),
-              std::string::npos)
-        << r.stderrText;
+    // The console's heading and the program's message, nothing from a
+    // display library before them.
+    EXPECT_EQ(r.stderrText,
+              "Torvash\n-----------\n\n"
+              "no display: set DISPLAY or WAYLAND_DISPLAY, or DRUSK_VIDEO=null for headless runs\n");
     // About a third of a second on an idle machine; the bound leaves room
     // for a loaded one while still telling an answer from a wait.
     EXPECT_LT(seconds, 2.0);

@@ -187,7 +187,9 @@ TEST_F(GlDeviceTest, LongFramesKeepDrawOrder) {
                 batch.clear();
             }
         }
-        if (!batch.empty()) ASSERT_TRUE(GfxDraw(PRIM_QUADLIST, batch.data(), int(batch.size())));
+        if (!batch.empty()) {
+            ASSERT_TRUE(GfxDraw(PRIM_QUADLIST, batch.data(), int(batch.size())));
+        }
         GfxSetRenderState(RS_ALPHABLEND, 0);
         Quad(40, 30, 8, 8, 0xFF00FF00u);
         std::vector<uint32_t> px = Frame();

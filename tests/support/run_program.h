@@ -7,8 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -63,11 +66,15 @@ inline ProgramResult RunProgram(const std::string& program, const std::string& d
     std::string errPath = dir + "/.stderr.txt";
     pid_t pid = fork();
     if (pid == 0) {
-        if (chdir(dir.c_str()) != 0) _exit(127);
         int fd = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (fd >= 0) {
             dup2(fd, 2);
             close(fd);
+        }
+        // A start that fails says why on standard error, where the test shows it.
+        if (chdir(dir.c_str()) != 0) {
+            dprintf(2, "cannot enter %s: %s\n", dir.c_str(), strerror(errno));
+            _exit(127);
         }
         for (const auto& kv : env) {
             if (kv.second.empty())
@@ -75,9 +82,16 @@ inline ProgramResult RunProgram(const std::string& program, const std::string& d
             else
                 setenv(kv.first.c_str(), kv.second.c_str(), 1);
         }
-        if (runAsUser >= 0 && (setgid(gid_t(runAsUser)) != 0 || setuid(uid_t(runAsUser)) != 0)) _exit(126);
+        if (runAsUser >= 0 && (setgid(gid_t(runAsUser)) != 0 || setuid(uid_t(runAsUser)) != 0)) {
+            dprintf(2, "cannot switch to user %d: %s\n", runAsUser, strerror(errno));
+            _exit(126);
+        }
         char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
         execv(program.c_str(), argv);
+        if (runAsUser >= 0)
+            dprintf(2, "cannot start %s as user %d: %s\n", program.c_str(), runAsUser, strerror(errno));
+        else
+            dprintf(2, "cannot start %s: %s\n", program.c_str(), strerror(errno));
         _exit(127);
     }
     if (pid < 0) return result;
