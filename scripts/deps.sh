@@ -5,7 +5,7 @@ PKGS=(
   build-essential cmake ninja-build pkg-config git python3
   libsdl2-dev libvorbis-dev libogg-dev libjpeg62-turbo-dev zlib1g-dev libcurl4-openssl-dev
   libstb-dev libimgui-dev libgl-dev libegl-dev libgl1-mesa-dri
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev
   xvfb xauth fonts-dejavu-core
   clang libclang-rt-14-dev
 )
