@@ -208,14 +208,22 @@ void BindTexture(int index, int stage) {
 bool MakeNormalMap(int index) {
     TextureSlot* slot = GetTextureSlot(index);
     if (!slot || !slot->texture) return false;
-    plat::Image source;
-    if (!plat::GfxReadTexture(slot->texture, source.argb, &source.width, &source.height)) return false;
-    plat::Image normals;
-    if (!plat::ImageNormalMap(source, 1.0f, normals)) return false;
-    plat::GfxTexture* tex = plat::GfxCreateTexture(slot->width, slot->height, TextureFormat(), false);
-    if (!tex) return false;
-    if (normals.width != slot->width || normals.height != slot->height ||
-        !plat::GfxWriteTexture(tex, normals.argb.data(), normals.width, normals.height)) {
+    // Running out of memory fails like any other step: what was made is
+    // released and nothing is thrown across the engine interface.
+    plat::GfxTexture* tex = nullptr;
+    try {
+        plat::Image source;
+        if (!plat::GfxReadTexture(slot->texture, source.argb, &source.width, &source.height)) return false;
+        plat::Image normals;
+        if (!plat::ImageNormalMap(source, 1.0f, normals)) return false;
+        tex = plat::GfxCreateTexture(slot->width, slot->height, TextureFormat(), false);
+        if (!tex) return false;
+        if (normals.width != slot->width || normals.height != slot->height ||
+            !plat::GfxWriteTexture(tex, normals.argb.data(), normals.width, normals.height)) {
+            plat::GfxReleaseTexture(tex);
+            return false;
+        }
+    } catch (const std::bad_alloc&) {
         plat::GfxReleaseTexture(tex);
         return false;
     }
@@ -227,9 +235,13 @@ bool MakeNormalMap(int index) {
 bool SaveTexture(int index, const char* path) {
     TextureSlot* slot = GetTextureSlot(index);
     if (!slot || !slot->texture || !path) return false;
-    plat::Image img;
-    if (!plat::GfxReadTexture(slot->texture, img.argb, &img.width, &img.height)) return false;
-    return plat::ImageWriteTga(path, img);
+    try {
+        plat::Image img;
+        if (!plat::GfxReadTexture(slot->texture, img.argb, &img.width, &img.height)) return false;
+        return plat::ImageWriteTga(path, img);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 TextureSlot* GetTextureSlot(int index) {

@@ -1,5 +1,6 @@
 #include "plat_input.h"
 #include "plat_env.h"
+#include "plat_pointer.h"
 #include "plat_window.h"
 
 #include <SDL.h>
@@ -192,6 +193,21 @@ struct MouseDevice {
     uint8_t tapped[8] = {}; // went down since the last read
 };
 
+// Pointers that report absolute positions (VNC and nested X servers, virtual
+// machine tablets, XTest) give relative mode no motion, or motion made of
+// their positions. Each read compares the relative motion with the pointer's
+// own movement; after a few reads in a row that do not fit, motion is taken
+// from the pointer's position instead, for as long as the device lives.
+struct PointerTrack {
+    bool absolute = false;
+    bool known = false; // x, y hold the position of the previous read
+    int x = 0, y = 0;
+    int mismatches = 0;
+    int relX = 0, relY = 0;         // relative motion since the previous read (window pixels)
+    int lastRelX = 0, lastRelY = 0; // the latest motion event's
+};
+constexpr int kAbsolutePointerReads = 3;
+
 struct JoystickDevice {
     bool created = false;
     bool acquired = false;
@@ -203,6 +219,7 @@ struct JoystickDevice {
 
 KeyboardDevice g_kb;
 MouseDevice g_mouse;
+PointerTrack g_pointer;
 JoystickDevice g_joy;
 bool g_focus = true;
 bool g_sdlJoystickInit = false;
@@ -229,6 +246,40 @@ void SetRelativeMouse(bool on) {
     // relative values without it.
     SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
     g_relativeMouse = on;
+}
+
+// One read of the pointer's position against the relative motion since the
+// previous read.
+void TrackPointer() {
+    int wx = 0, wy = 0, rx = 0, ry = 0;
+    if (!QueryPointer(NativeWindowHandle(), &wx, &wy, &rx, &ry)) return;
+    const int ax = wx - g_pointer.x, ay = wy - g_pointer.y;
+    const bool known = g_pointer.known;
+    const int relX = g_pointer.relX, relY = g_pointer.relY;
+    g_pointer.known = true;
+    g_pointer.x = wx;
+    g_pointer.y = wy;
+    g_pointer.relX = g_pointer.relY = 0;
+    if (!known || (ax == 0 && ay == 0)) return;
+    if (!g_pointer.absolute) {
+        // A mouse moves the pointer the way its motion goes (the motion may
+        // trail the pointer by one read). An absolute pointer sends none, or
+        // its position as the motion, or its position turned into motion
+        // against the direction it moved.
+        const bool none = relX == 0 && relY == 0;
+        const bool positions = !none && g_pointer.lastRelX == rx && g_pointer.lastRelY == ry;
+        const bool against = (relX != 0 && ax != 0 && (relX > 0) != (ax > 0)) ||
+                             (relY != 0 && ay != 0 && (relY > 0) != (ay > 0));
+        g_pointer.mismatches = none || positions || against ? g_pointer.mismatches + 1 : 0;
+        if (g_pointer.mismatches < kAbsolutePointerReads) return;
+        g_pointer.absolute = true;
+        // This read's motion is the pointer's, not what relative mode made of it.
+        g_mouse.dx = g_mouse.dy = 0;
+    }
+    int dx = 0, dy = 0;
+    WindowMotionToPicture(ax, ay, &dx, &dy);
+    g_mouse.dx += dx;
+    g_mouse.dy += dy;
 }
 
 void PostMsg(int type, int a, int b = 0) {
@@ -559,6 +610,7 @@ InputResult KeyboardGetEvents(KeyEvent* out, int max, int* count) {
 bool MouseCreate() {
     g_mouse.created = true;
     g_mouse.acquired = false;
+    g_pointer = PointerTrack{};
     return true;
 }
 
@@ -582,12 +634,15 @@ void MouseUnacquire() {
     g_mouse.acquired = false;
     std::memset(g_mouse.tapped, 0, sizeof(g_mouse.tapped));
     g_mouse.dx = g_mouse.dy = g_mouse.dz = 0;
+    // The pointer may move anywhere until the next acquisition.
+    g_pointer.known = false;
     SetRelativeMouse(false);
 }
 
 InputResult MouseGetState(MouseReading* out) {
     if (!g_mouse.created) return INPUT_FAILED;
     if (!g_mouse.acquired) return INPUT_LOST;
+    if (g_relativeMouse) TrackPointer();
     out->dx = g_mouse.dx;
     out->dy = g_mouse.dy;
     out->dz = g_mouse.dz;
@@ -811,9 +866,15 @@ void InputHandleSdlEvent(const void* sdlEvent) {
         break;
     }
     case SDL_MOUSEMOTION: {
-        int dx = 0, dy = 0;
-        WindowMotionToPicture(e.motion.xrel, e.motion.yrel, &dx, &dy);
-        InputMouseMotion(dx, dy);
+        g_pointer.relX += e.motion.xrel;
+        g_pointer.relY += e.motion.yrel;
+        g_pointer.lastRelX = e.motion.xrel;
+        g_pointer.lastRelY = e.motion.yrel;
+        if (!g_relativeMouse || !g_pointer.absolute) {
+            int dx = 0, dy = 0;
+            WindowMotionToPicture(e.motion.xrel, e.motion.yrel, &dx, &dy);
+            InputMouseMotion(dx, dy);
+        }
         int px = 0, py = 0;
         WindowToPicture(e.motion.x, e.motion.y, &px, &py);
         Record(SV_MOUSE, px, py);
@@ -1060,6 +1121,7 @@ void ResetInputPlatform() {
     JoystickRelease();
     g_kb = KeyboardDevice{};
     g_mouse = MouseDevice{};
+    g_pointer = PointerTrack{};
     g_focus = true;
     g_scriptJoyPresent = false;
     g_scriptJoyAttached = false;

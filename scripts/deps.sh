@@ -11,7 +11,7 @@ GAME_PKGS=(
 )
 TEST_PKGS=(
   git python3
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev
   xvfb xauth
   clang libclang-rt-14-dev
 )

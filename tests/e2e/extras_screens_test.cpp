@@ -84,7 +84,7 @@ TEST(ExtrasScreensTest, PuzzleDrawsItsSymbolsWithTheCreatureTexture) {
     std::string script = credits;
     for (int frame : clicks)
         script += std::to_string(frame) + " buttondown 0\n" + std::to_string(frame + 2) + " buttonup 0\n";
-    script += menu_run::ClickAt(9500, 335, 467); // "Secret" at (294, 451.5)
+    script += menu_run::ClickAt(9500, 335, 467); // "Secret" at (318, 461.5)
     script += menu_run::QuitAt(9900);
     const menu_run::GameRun run = menu_run::RunGame(script, nullptr);
     ASSERT_FALSE(run.timedOut);
@@ -92,7 +92,7 @@ TEST(ExtrasScreensTest, PuzzleDrawsItsSymbolsWithTheCreatureTexture) {
 
     const TraceFrame* solved = run.Frame(9450);
     ASSERT_NE(solved, nullptr);
-    ASSERT_TRUE(solved->HasRecord("text small 317 461.5 B2FFFFFF 1 Secret")) << "the credits were not solved";
+    ASSERT_TRUE(solved->HasRecord("text small 318 461.5 B2FFFFFF 1 Secret")) << "the credits were not solved";
 
     // The puzzle: a 6 x 6 board of 32-pixel symbols from (144, 231.5), each
     // drawn with the alien creature texture.

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "e2e/menu_run.h"
+#include "formats/asset_names.h"
+#include "formats/paq.h"
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -14,6 +17,60 @@ using menu_run::TraceFrame;
 
 // "Quests" answers at (229, 296) of the play-game menu; the selection lists
 // quest 1.1 "Land Hostile" at (215, 235.5).
+// The small font's glyph widths from the game folder's archive.
+std::vector<int> SmallFontWidths() {
+    const std::string paq = testsupport::ReadFileText(std::string(TORVASH_GAME_DIR) + "/velkar.paq");
+    const uint8_t* data = nullptr;
+    uint32_t size = 0;
+    std::vector<int> widths;
+    if (formats::PaqFind(reinterpret_cast<const uint8_t*>(paq.data()), paq.size(), formats::kSmallFontWidths,
+                         &data, &size) &&
+        size >= 256)
+        widths.assign(data, data + 256);
+    return widths;
+}
+
+struct SmallText {
+    float x = 0, y = 0;
+    std::string text;
+};
+
+std::vector<SmallText> SmallTexts(const TraceFrame& frame) {
+    std::vector<SmallText> out;
+    for (const std::string& r : frame.records) {
+        SmallText t;
+        int used = 0;
+        char colour[16];
+        float scale = 0;
+        if (std::sscanf(r.c_str(), "text small %f %f %15s %f %n", &t.x, &t.y, colour, &scale, &used) >= 4 &&
+            used > 0) {
+            t.text = r.substr(static_cast<size_t>(used));
+            out.push_back(t);
+        }
+    }
+    return out;
+}
+
+// The label's right end and the left end of the next small text on its line.
+void ExpectLabelEndsBeforeItsValue(const TraceFrame& frame, const std::vector<int>& widths,
+                                   const std::string& label) {
+    const std::vector<SmallText> texts = SmallTexts(frame);
+    for (const SmallText& t : texts) {
+        if (t.text != label) continue;
+        int w = 0;
+        for (unsigned char c : label)
+            w += widths[c];
+        const SmallText* next = nullptr;
+        for (const SmallText& v : texts)
+            if (v.y == t.y && v.x > t.x && (!next || v.x < next->x)) next = &v;
+        ASSERT_NE(next, nullptr) << "no value after \"" << label << "\"";
+        EXPECT_LT(t.x + w, next->x) << "\"" << label << "\" (" << w << " px from " << t.x << ") runs into \""
+                                    << next->text << "\" at " << next->x;
+        return;
+    }
+    ADD_FAILURE() << "\"" << label << "\" is not drawn";
+}
+
 std::string QuestScript() {
     std::string s = menu_run::SkipToMainMenu();
     s += menu_run::ClickAt(1030, 229, 285); // "Play game"
@@ -63,6 +120,11 @@ TEST(QuestPlayTest, QuestOneOneStartedFromTheSelectionIsPlayedToTheResults) {
     ASSERT_GT(results, 1600) << "no results screen";
     EXPECT_TRUE(run.Frame(results)->HasText("Final Time:"));
     EXPECT_TRUE(run.Frame(results)->HasText("Base Time:"));
+    // Each row's label ends before its value.
+    const std::vector<int> widths = SmallFontWidths();
+    ASSERT_EQ(widths.size(), 256u);
+    for (const char* label : {"Base Time:", "Life Bonus:", "Unpicked Perk Bonus:", "Final Time:"})
+        ExpectLabelEndsBeforeItsValue(*run.Frame(results), widths, label);
     const TraceFrame& end = run.trace.back();
     EXPECT_TRUE(end.HasTexture("ui\\\\ui_textWellDone.jaz"));
     EXPECT_TRUE(end.HasText("State your name trooper!"));

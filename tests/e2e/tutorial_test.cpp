@@ -51,7 +51,7 @@ constexpr int kEnd = 12400;
 // (512, 512); the others go to where the carriers of the five waves of the
 // practice stage drop their bonuses (found from the trace of this seed).
 // The fire button is held from stage 3 on, but for the perk: the right
-// button opens the perk screen, a click takes "Evil Eyes" (150, 201). At the
+// button opens the perk screen, a click takes "Evil Eyes" (120, 201). At the
 // end "Play a game" (329, 106) is clicked.
 std::string Script() {
     std::string s = screen_run::ToPlayMenuScript() + screen_run::ClickAt(1300, 230, 264);
@@ -70,7 +70,7 @@ std::string Script() {
     }
     s += std::to_string(kFire) + " buttondown 0\n" + std::to_string(kFireUp) + " buttonup 0\n";
     s += std::to_string(kFireUp + 50) + " buttondown 1\n" + std::to_string(kFireUp + 52) + " buttonup 1\n";
-    s += screen_run::ClickAt(kPerkClick, 150, 201);
+    s += screen_run::ClickAt(kPerkClick, 120, 201);
     s += std::to_string(kFireAgain) + " buttondown 0\n" + std::to_string(kPlayClick - 100) + " buttonup 0\n";
     s += screen_run::ClickAt(kPlayClick, 329, 106);
     s += std::to_string(kEnd) + " close\n";
@@ -118,8 +118,8 @@ TEST(TutorialTest, RunsThroughItsStagesToItsButtons) {
     EXPECT_LT(perks, kPerkClick);
     EXPECT_GT(FirstFrameWithText(
                   run.trace,
-                  "No living thing can move under your\\ngaze. The monster you aim at stands\\nfrozen "
-                  "on the spot.",
+                  "No living thing can move under your gaze.\\nThe monster you aim at stands frozen on the\\n"
+                  "spot.",
                   kPerkClick),
               0);
 

@@ -11,7 +11,7 @@ namespace datagen {
 
 namespace {
 
-constexpr float kSmallFontSize = 12.0f;
+constexpr float kSmallFontSize = 11.0f;
 constexpr int kSmallBaseline = 12;
 
 } // namespace

@@ -13,20 +13,10 @@ const Rgba kMenuBlue = Hex(0x95AFC6);
 const Rgba kPanelFill = Hex(0x1C2430, 0.88f);
 const Rgba kPanelEdge = Hex(0x6C8298);
 
-struct Weapon {
-    const char* label;
-    int ammoClass; // 0 bullets, 1 fire, 2 rockets, 3 pulse, 4 ion
-};
-
-// Weapon ids 1..32 in icon order: two 32-pixel cells each, four to a row.
-const Weapon kWeapons[32] = {
-    {"Pistol", 0},     {"Assault", 0},   {"Shotgun", 0},    {"Sawed-off", 0}, {"SMG", 0},
-    {"Gauss", 0},      {"Minigun", 0},   {"Flamer", 1},     {"Plasma", 0},    {"Multi-Pl.", 0},
-    {"Plasma MG", 0},  {"Rockets", 2},   {"Seekers", 2},    {"Plasma SG", 0}, {"Torch", 1},
-    {"HR Flamer", 1},  {"Swarmers", 2},  {"Rocket MG", 2},  {"Pulse", 3},     {"Jackhammer", 0},
-    {"Ion Rifle", 4},  {"Ion MG", 4},    {"Ion Cannon", 4}, {"Shrink 3k", 0}, {"Blade", 0},
-    {"Spider Pl.", 0}, {"Transmut.", 0}, {"Blaster", 0},    {"Splitter", 0},  {"Nuke L.", 2},
-    {"Ion SG", 4},     {"Lightning", 0},
+// The ammunition class (0 bullets, 1 fire, 2 rockets, 3 pulse, 4 ion) of
+// weapon ids 1..32 in icon order: two 32-pixel cells each, four to a row.
+const int kWeaponAmmoClass[32] = {
+    0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 2, 2, 0, 1, 1, 2, 2, 3, 0, 4, 4, 4, 0, 0, 0, 0, 0, 0, 2, 4, 0,
 };
 
 Rgba ClassColour(int ammoClass) {
@@ -51,23 +41,22 @@ Canvas Lettering(const Fonts& fonts, int w, int h, const char* text, Rgba colour
     return c;
 }
 
-void Icons(DataSet& set, const Fonts& fonts, bool& ok) {
+// The icons carry no lettering: the screens write the weapon's name beside
+// them.
+void Icons(DataSet& set, bool& ok) {
     Canvas a(256, 256, kClear);
     for (int n = 0; n < 32; ++n) {
         const float x = float(n % 4) * 64, y = float(n / 4) * 32;
-        const Weapon& w = kWeapons[n];
-        const Rgba body = ClassColour(w.ammoClass);
+        const int ammoClass = kWeaponAmmoClass[n];
+        const Rgba body = ClassColour(ammoClass);
         // A side view: stock, body, barrel (longer for bigger guns) and grip.
         const float barrel = 10 + float(n % 7) * 3;
         a.Rect(x + 6, y + 6, 12, 7, Shade(body, 0.6f), 2);
         a.Rect(x + 16, y + 4, 22, 9, body, 2);
         a.Rect(x + 38, y + 6, barrel, 4, Shade(body, 0.8f), 1);
         a.Rect(x + 22, y + 12, 5, 6, Shade(body, 0.6f), 1);
-        if (w.ammoClass == 2)
+        if (ammoClass == 2)
             a.Poly({{x + 38 + barrel, y + 4}, {x + 44 + barrel, y + 8}, {x + 38 + barrel, y + 12}}, body);
-        const float size = FitText(fonts.bold, w.label, 11, 60);
-        DrawText(a, fonts.bold, size, x + 32, y + 24, w.label, Hex(0xFFFFFF), ALIGN_CENTRE, 1,
-                 Hex(0x000000, 0.9f));
     }
     ok &= set.AddImage("ui\\ui_wicons.jaz", a);
 }
@@ -302,7 +291,7 @@ void Hud(DataSet& set, bool& ok) {
 
 bool MakeUiArt(DataSet& set, const Fonts& fonts) {
     bool ok = true;
-    Icons(set, fonts, ok);
+    Icons(set, ok);
     Menu(set, fonts, ok);
     Widgets(set, ok);
     Cursors(set, ok);

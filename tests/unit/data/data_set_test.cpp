@@ -172,6 +172,46 @@ TEST_F(DataSetTest, SmallFontWidthsAreTheGlyphsTrueWidths) {
     EXPECT_GT(widths['W'], widths['i']); // proportional
 }
 
+// The screens put fixed labels at fixed distances before a value, a link, a
+// slider or the next column: in the small font each label must end a few
+// pixels before that. Rooms are the distances the screens use.
+TEST_F(DataSetTest, SmallFontFitsTheScreensFixedLabels) {
+    const uint8_t* widths = nullptr;
+    uint32_t size = 0;
+    ASSERT_TRUE(formats::PaqFind(velkar_.data(), velkar_.size(), formats::kSmallFontWidths, &widths, &size));
+    ASSERT_GE(size, 256u);
+    const struct {
+        int room;
+        std::vector<const char*> labels;
+    } screens[] = {
+        // Quest results: the values at x + 132.
+        {132, {"Base Time:", "Life Bonus:", "Unpicked Perk Bonus:", "Final Time:"}},
+        // Controls: the links at x + 128; key info: the values at x + 128.
+        {128,
+         {"Torso left:", "Torso right:", "Aim Up/Down Axis:", "Aim Left/Right Axis:", "Fire:", "Move Up:",
+          "Move Down:", "Move Left:", "Move Right:", "Forward:", "Backwards:", "Turn left:", "Turn right:",
+          "Move to cursor:", "Up/Down Axis:", "Left/Right Axis:", "Level Up:", "Reload:"}},
+        // Key info: each player's bindings at x + 64.
+        {64, {"Up:", "Down:", "Left:", "Right:", "Fire:"}},
+        // Options: the sliders 130 px after the labels.
+        {130, {"Sound volume:", "Music volume:", "Graphics detail:", "Mouse sensitivity:"}},
+        // High scores: the column heads and the filter captions.
+        {35, {"Rank"}},
+        {56, {"Score"}},
+        {128, {"Number of players"}},
+        // Quest selection: the quest's number before its name.
+        {32, {"4.10", "1.10"}},
+    };
+    constexpr int kGap = 3;
+    for (const auto& screen : screens)
+        for (const char* label : screen.labels) {
+            int w = 0;
+            for (const char* p = label; *p; ++p)
+                w += widths[static_cast<uint8_t>(*p)];
+            EXPECT_LE(w + kGap, screen.room) << "\"" << label << "\" is " << w << " px wide";
+        }
+}
+
 TEST_F(DataSetTest, AtlasCellsHoldArtWhereTheGameReadsThem) {
     const struct {
         const char* path;
@@ -211,6 +251,10 @@ TEST_F(DataSetTest, AtlasCellsHoldArtWhereTheGameReadsThem) {
     ASSERT_TRUE(Texture("ui\\ui_wicons.jaz", icons));
     for (int cell = 0; cell < 64; ++cell)
         EXPECT_GT(Ink(icons, (cell % 8) * 32, (cell / 8) * 32, 32, 32), 20) << "weapon icon cell " << cell;
+    // The icons carry no lettering (the screens write the name beside them):
+    // nothing below the gun, which ends 19 px down its row.
+    for (int n = 0; n < 32; ++n)
+        EXPECT_EQ(Ink(icons, (n % 4) * 64, (n / 4) * 32 + 21, 64, 11), 0) << "weapon icon " << n + 1;
     // The item-text atlas: eight rows, each with lettering.
     plat::Image items;
     ASSERT_TRUE(Texture("ui\\ui_itemTexts.jaz", items));
