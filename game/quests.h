@@ -69,6 +69,8 @@ int QUEST_Index(int tier, int number);
 void QUEST_Setup(int tier, int number);
 // The quest clock and the completion timer for a fresh game.
 void QUEST_ResetForNewGame();
+// The scheduler as at program start, idle time included (tests).
+void QUEST_ResetState();
 
 // Once per play frame in Quests mode: clock, spawns, the end sequence.
 void QUEST_UpdateProgress();
