@@ -225,6 +225,10 @@ void QUEST_ResetForNewGame() {
     s_completionSaved = false;
 }
 
+int32_t QUEST_GetIdleMs() {
+    return s_idleMs;
+}
+
 void QUEST_ResetState() {
     QUEST_ResetForNewGame();
     g_questTitleTimerMs = 0;

@@ -228,7 +228,9 @@ TEST_F(PlayFrameInputTest, AnxiousLoaderTakesOnlyNewPressesAndTheSignKeepsTheOth
         Fire(true);
         Frame(dt);
         EXPECT_EQ(PerkScreenAsked(), !reloading);
-        if (reloading) EXPECT_NEAR(before - g_players[0].weapon.reloadLeft, dt + 0.05f, 1e-5f);
+        if (reloading) {
+            EXPECT_NEAR(before - g_players[0].weapon.reloadLeft, dt + 0.05f, 1e-5f);
+        }
     }
 }
 
