@@ -38,6 +38,8 @@ constexpr int KEY_ADD = 0x4e;
 constexpr int KEY_F1 = 0x3b;
 
 bool g_mouseWasDown = false;
+// The press (mouse or any fire control) as the last play frame saw it.
+bool g_pressWasHeld = false;
 int32_t g_playFrames = 0;
 
 bool Paused() {
@@ -181,13 +183,24 @@ void GAME_PlayFrame() {
     }
     if (!Paused()) PERK_UpdateTimedEffects();
     FX_UpdateAll();
+    // Anxious Loader's new press is found every frame, so a press held since
+    // before a reload is no click.
+    const bool held = UI_PressHeld();
+    bool newPress = held && !g_pressWasHeld;
+    g_pressWasHeld = held;
     if (!g_keyInfoShown) {
         CREATURE_UpdateAll();
         PROJECTILE_UpdateAll();
         for (g_currentPlayer = 0; g_currentPlayer < g_config.playerCount; ++g_currentPlayer) {
-            // Anxious Loader reads a click only when it can use it, so an
-            // unused click stays for the level-up sign.
-            g_playerClicked = PLAYER_WantsClick() && UI_Clicked();
+            g_playerClicked = false;
+            if (PLAYER_WantsClick()) {
+                // The widgets' click latch is read only while the perk can
+                // use a press, so a click stays for the level-up sign
+                // otherwise, and one taken here does not open it too.
+                UI_Clicked();
+                g_playerClicked = newPress;
+                newPress = false;
+            }
             PLAYER_Update();
         }
         g_currentPlayer = 0;

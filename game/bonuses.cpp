@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/textures.h"
 #include "core/rand.h"
+#include "core/scores.h"
 #include "core/settings.h"
 #include "core/snd_samples.h"
 #include "formats/game_mode.h"
@@ -232,7 +233,8 @@ void DrawDiscsAndIcons(float alpha) {
     SetBlend(BLEND_SRCALPHA, BLEND_INVSRCALPHA);
     g_engine->BindTexture(g_texBonuses, 0);
     g_engine->BeginBatch();
-    const float gameMs = g_timeSeconds * 1000.0f;
+    // The game clock: the icons stand still while the game is paused.
+    const float gameMs = static_cast<float>(g_currentScore.timeMs);
     for (int i = 0; i < MAX_BONUSES; ++i) {
         const Bonus& b = g_bonuses[i];
         if (b.type == BT_NONE) continue;

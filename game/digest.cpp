@@ -231,6 +231,7 @@ void AddTables(DigestHash& h) {
     h.Add(g_questTimeMs);
     h.Add(g_questCompleteTimerMs);
     h.Add(g_questTitleTimerMs);
+    h.Add(QUEST_GetIdleMs());
     h.Add(g_spawnEntryCount);
     for (int i = 0; i < g_spawnEntryCount && i < MAX_SPAWN_ENTRIES; ++i) {
         const SpawnEntry& e = g_spawnEntries[i];

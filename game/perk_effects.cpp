@@ -235,7 +235,6 @@ bool PERK_TakePick(int index) {
 
 void PERK_ResetEffects() {
     g_perkChoicesStale = 1;
-    g_leanMeanExpTick = 0.25f;
     g_jinxedTimer = 0.0f;
     g_doctorTarget = -1;
 }

@@ -25,5 +25,6 @@ void PERK_UpdateTimedEffects();
 // applies it, uses up the pick, asks for the play state and marks the choices
 // stale. False (nothing done) otherwise, so a late second click is ignored.
 bool PERK_TakePick(int index);
-// Choices stale, ticks, Jinxed timer and Doctor target back to a new game's values.
+// Choices stale, Jinxed timer and Doctor target back to a new game's values
+// (the Lean Mean Exp Machine tick runs on across games).
 void PERK_ResetEffects();

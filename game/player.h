@@ -100,10 +100,11 @@ extern float g_hotTemperedInterval;  // seconds between Hot Tempered bursts, sha
 extern int32_t g_altWeaponSwapDelay; // ms until the Alternate Weapon swap may repeat
 
 // The Anxious Loader perk reads a new click, and the click latch belongs to
-// the widgets above the simulation. The play frame therefore asks, before
-// PLAYER_Update, whether the current player would read a click this frame;
-// only then does it take the click (UI_Clicked) and store it here, so the
-// click stays for the level-up sign otherwise. PLAYER_Update clears it.
+// the widgets above the simulation. The play frame follows the press every
+// frame and asks, before PLAYER_Update, whether the current player would read
+// a click this frame; only then does it take the widgets' click (UI_Clicked)
+// and store here whether the press is new, so the click stays for the
+// level-up sign otherwise. PLAYER_Update clears it.
 extern bool g_playerClicked;
 bool PLAYER_WantsClick();
 

@@ -121,9 +121,9 @@ bool HitTest(int index, const float acc[2]) {
     Projectile& p = g_projectiles[index];
     const int32_t c = CREATURE_FindAtPoint(p.pos, p.hitRadius, 0);
     if (c < 0 || c == p.owner) {
-        // A shot hurts a player once: after the first touch it is no longer
-        // in flight, though its walk of this frame goes on.
-        if (index != shockChainProjectile && p.owner != PROJECTILE_OWNER_NO_PLAYER && p.life >= kInFlight) {
+        // The walk goes on after a player hit: each later hit test of this
+        // frame that still lies inside the player costs health again.
+        if (index != shockChainProjectile && p.owner != PROJECTILE_OWNER_NO_PLAYER) {
             const int32_t pl = PLAYER_FindAtPoint(p.owner, p.pos[0], p.pos[1], p.hitRadius);
             if (pl >= 0) {
                 p.life = kImpact;
@@ -245,7 +245,12 @@ bool HitTest(int index, const float acc[2]) {
 
     if (!MusicStartsInstead()) {
         int sample = sfx_shock_hit_01;
-        if (g_weapons[p.type].ammoClass != AMMO_ION) sample = sfx_bullet_hit_01 + CRT_Rand() % 6;
+        if (g_weapons[p.type].ammoClass != AMMO_ION) {
+            // By name: a sample that failed to load leaves a gap in the ids.
+            const int hits[6] = {sfx_bullet_hit_01, sfx_bullet_hit_02, sfx_bullet_hit_03,
+                                 sfx_bullet_hit_04, sfx_bullet_hit_05, sfx_bullet_hit_06};
+            sample = hits[CRT_Rand() % 6];
+        }
         SFX_PlaySampleAt(sample, p.pos, 1.0f);
     }
     return p.damagePool <= 0.0f;

@@ -32,7 +32,9 @@ int32_t g_questCompleteTimerMs = -1;
 
 namespace {
 QuestRecord* s_current = nullptr; // the builder's current record
-int32_t s_idleMs = 0;             // time since the field became empty
+// Time since the field became empty. Neither a new game nor a quest set-up
+// clears it: the idle end of a won quest carries into the next one.
+int32_t s_idleMs = 0;
 // The completion is counted and saved once per completed quest, however long
 // the play frame keeps running while the results screen swings in.
 bool s_completionSaved = false;
@@ -222,12 +224,21 @@ void QUEST_ResetForNewGame() {
     s_completionSaved = false;
 }
 
+int32_t QUEST_GetIdleMs() {
+    return s_idleMs;
+}
+
+void QUEST_ResetState() {
+    QUEST_ResetForNewGame();
+    g_questTitleTimerMs = 0;
+    s_idleMs = 0;
+}
+
 void QUEST_Setup(int tier, int number) {
     CREATURE_ClearAll();
     g_spawnEntryCount = 0;
     g_questTimeMs = 0;
     g_questTitleTimerMs = 0;
-    s_idleMs = 0;
     g_terrainDecalCount = 0;
     g_corpseStampCount = 0;
 

@@ -69,6 +69,10 @@ int QUEST_Index(int tier, int number);
 void QUEST_Setup(int tier, int number);
 // The quest clock and the completion timer for a fresh game.
 void QUEST_ResetForNewGame();
+// How long the field has been empty: it decides when the next group comes.
+int32_t QUEST_GetIdleMs();
+// The scheduler as at program start, idle time included (tests).
+void QUEST_ResetState();
 
 // Once per play frame in Quests mode: clock, spawns, the end sequence.
 void QUEST_UpdateProgress();

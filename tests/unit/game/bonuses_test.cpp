@@ -3,7 +3,9 @@
 #include <cmath>
 #include <functional>
 
+#include "core/scores.h"
 #include "game/camera.h"
+#include "game/game_reset.h"
 #include "game/projectiles.h"
 
 namespace {
@@ -388,6 +390,45 @@ TEST_F(BonusesTest, Labels) {
     EXPECT_STREQ(BONUS_GetLabel(Place(0, BT_POINTS, 0, 0, 1000)), "Points: 1000");
     EXPECT_STREQ(BONUS_GetLabel(Place(0, BT_SHIELD, 0, 0, 7)), "Shield");
     EXPECT_STREQ(BONUS_GetLabel(Place(0, BT_FIRE_BULLETS, 0, 0, 4)), "Fire Bullets");
+}
+
+TEST_F(BonusesTest, IconsWobbleWithTheGameClock) {
+    // The rotation each quad is drawn with.
+    struct RotationEngine : FakeEngine {
+        float rotation = 0.0f;
+        std::vector<float> drawn;
+        void SetRotation(float r) override { rotation = r; }
+        bool DrawQuad(float, float, float, float) override {
+            drawn.push_back(rotation);
+            return true;
+        }
+    } rec;
+    g_engine = &rec;
+    g_worldAlpha = 1.0f;
+    Place(2, BT_POINTS, 300, 300, 500)->timeLeft = 5.0f;
+    Place(5, BT_POINTS, 500, 300, 1000)->timeLeft = 5.0f;
+    // The program's clock runs on while the game is paused and behind the
+    // end screens; the game clock does not.
+    const struct {
+        int32_t timeMs;
+        float timeSeconds;
+    } cases[] = {{0, 0.0f}, {1234, 1.234f}, {1234, 97.5f}, {60000, 3.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.timeMs << " ms, clock " << c.timeSeconds << " s");
+        g_currentScore.timeMs = c.timeMs;
+        g_timeSeconds = c.timeSeconds;
+        rec.drawn.clear();
+        BONUS_DrawAll();
+        ASSERT_GE(rec.drawn.size(), 4u); // disc and icon of each bonus
+        for (int k = 0; k < 2; ++k) {
+            const float i = k == 0 ? 2.0f : 5.0f;
+            EXPECT_FLOAT_EQ(rec.drawn[2 * k], 0.0f) << "the disc";
+            EXPECT_NEAR(rec.drawn[2 * k + 1], 0.2f * std::sin(i - 0.003f * static_cast<float>(c.timeMs)),
+                        1e-5f)
+                << "the icon of slot " << i;
+        }
+    }
+    g_engine = &engine;
 }
 
 TEST_F(BonusesTest, TelekineticTakesWhatTheAimRestsOn) {

@@ -18,6 +18,8 @@
 #include "game/decals.h"
 #include "game/digest.h"
 #include "game/game_reset.h"
+#include "game/perk_effects.h"
+#include "game/perks.h"
 #include "game/world_draw.h"
 #include "game/player.h"
 #include "game/terrain.h"
@@ -71,6 +73,37 @@ TEST_F(GameResetTest, CreaturesTargetPlayersByIndexAndEveryTableEmpties) {
             EXPECT_EQ(p.moveTarget[0], -1.0f);
             EXPECT_EQ(p.weapon.weaponId, 1);
         }
+    }
+}
+
+TEST_F(GameResetTest, TheLeanMeanTickRunsOnIntoTheNextGame) {
+    // The tick a game ended on, with the Jinxed timer and Doctor target it left.
+    const struct {
+        float tick, jinxed;
+        int32_t doctor;
+    } cases[] = {{0.25f, 3.0f, 12}, {0.07f, 0.5f, -1}, {0.01f, 0.0f, 383}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "tick " << c.tick);
+        g_config.playerCount = 1;
+        g_leanMeanExpTick = c.tick;
+        g_jinxedTimer = c.jinxed;
+        g_doctorTarget = c.doctor;
+        g_perkChoicesStale = 0;
+        GAME_Reset();
+        EXPECT_FLOAT_EQ(g_leanMeanExpTick, c.tick);
+        EXPECT_EQ(g_jinxedTimer, 0.0f);
+        EXPECT_EQ(g_doctorTarget, -1);
+        EXPECT_EQ(g_perkChoicesStale, 1);
+        // The new game's first grant comes when the carried tick runs out.
+        g_players[0].perkCounts[PERK_LEAN_MEAN_EXP_MACHINE] = 1;
+        g_frameDt = 0.02f;
+        int frames = 0;
+        while (g_players[0].experience == 0 && frames < 100) {
+            PERK_UpdateTimedEffects();
+            ++frames;
+        }
+        EXPECT_EQ(frames, static_cast<int>(c.tick / 0.02f) + 1);
+        EXPECT_EQ(g_players[0].experience, 10);
     }
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 #include "app/frame.h"
 #include "core/console.h"
 #include "core/game_state.h"
@@ -9,13 +12,17 @@
 #include "engine/eng_input.h"
 #include "engine/eng_loop.h"
 #include "formats/game_mode.h"
+#include "frontend/panels.h"
+#include "frontend/widgets.h"
 #include "game/creature.h"
 #include "game/directors.h"
 #include "game/game_reset.h"
+#include "game/perks.h"
 #include "game/player.h"
 #include "game/quests.h"
 #include "platform/plat_input.h"
 #include "platform/plat_window.h"
+#include "unit/core/fake_engine.h"
 #include "unit/game/world_fixture.h"
 
 #include <string>
@@ -171,6 +178,109 @@ TEST_F(PlayFrameTest, KeysTypedIntoTheOpenConsoleDoNotOpenThePerkSelection) {
         drusk::PollKeyboard(0.016f);
         EXPECT_EQ(g_gameState, STATE_PERK_SELECT);
         CON_ClearInputLine();
+    }
+}
+
+// The play frame on an engine whose input codes the test holds down.
+class PlayFrameInputTest : public PlayFrameTest {
+  protected:
+    struct InputEngine : FakeEngine {
+        std::set<int> codesDown;
+        bool IsInputCodeDown(int code) override { return codesDown.count(code) > 0; }
+    };
+    InputEngine input;
+    EngineInterface* real = nullptr;
+
+    void SetUp() override {
+        PlayFrameTest::SetUp();
+        for (int i = 0; i < MAX_PLAYERS; ++i)
+            CFG_GetPlayerBindings(i, g_players[i].bindings);
+        real = g_engine;
+        g_engine = &input;
+        input.codesDown.clear();
+        Frame();      // the press is seen up once
+        UI_Clicked(); // and so is the widgets' click latch
+    }
+    void TearDown() override {
+        g_engine = real;
+        PlayFrameTest::TearDown();
+    }
+    void Fire(bool down) {
+        if (down)
+            input.codesDown.insert(g_players[0].bindings[4]);
+        else
+            input.codesDown.erase(g_players[0].bindings[4]);
+    }
+    // The level-up sign under the cursor.
+    static void SignUnderCursor() {
+        MenuPanel& sign = g_levelUpSign;
+        sign.x = g_cursorX;
+        sign.y = g_cursorY;
+        sign.body.vertices[1].x = sign.body.vertices[1].y = -20.0f;
+        sign.body.vertices[3].x = sign.body.vertices[3].y = 20.0f;
+    }
+    static bool PerkScreenAsked() {
+        return g_requestedState == STATE_PERK_SELECT || g_gameState == STATE_PERK_SELECT;
+    }
+};
+
+TEST_F(PlayFrameInputTest, AnxiousLoaderTakesOnlyNewPressesAndTheSignKeepsTheOthers) {
+    // Fire is held from before the clip runs dry; `press` releases it the
+    // frame before reload frame `press` and presses it again on that frame.
+    const struct {
+        bool perk;
+        int press; // -1: held throughout
+    } cases[] = {{false, -1}, {true, -1}, {false, 10}, {true, 10}};
+    const float dt = 0.016f;
+    int heldFrames[2] = {};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "perk " << c.perk << " press " << c.press);
+        TearDown();
+        SetUp();
+        Player& p = g_players[0];
+        p.perkCounts[PERK_ANXIOUS_LOADER] = c.perk ? 1 : 0;
+        p.weapon.ammo = 1;
+        p.weapon.shotCooldown = 0.0f;
+        Fire(true);
+        Frame(dt); // the last round leaves and the reload starts
+        ASSERT_GT(p.weapon.reloadLeft, 0.0f);
+        std::vector<float> left{p.weapon.reloadLeft};
+        for (int f = 0; p.weapon.reloadLeft > 0.0f && f < 200; ++f) {
+            Fire(f != c.press - 1);
+            Frame(dt);
+            left.push_back(p.weapon.reloadLeft);
+        }
+        ASSERT_EQ(left.back(), 0.0f) << "the reload ended";
+        // Each frame takes dt off, and a new press with the perk 0.05 s more.
+        for (size_t f = 0; f + 2 < left.size(); ++f) {
+            const float cut = c.perk && static_cast<int>(f) == c.press ? 0.05f : 0.0f;
+            EXPECT_NEAR(left[f] - left[f + 1], dt + cut, 1e-5f) << "reload frame " << f;
+        }
+        if (c.press < 0) heldFrames[c.perk] = static_cast<int>(left.size());
+    }
+    EXPECT_EQ(heldFrames[true], heldFrames[false]) << "a held press shortens no reload";
+
+    // A press the perk has no use for stays for the level-up sign; one it
+    // takes during a reload is gone for the sign.
+    for (bool reloading : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "reloading " << reloading);
+        TearDown();
+        SetUp();
+        g_players[0].perkCounts[PERK_ANXIOUS_LOADER] = 1;
+        pendingPerkPicks = 1;
+        g_requestedState = STATE_NONE;
+        if (reloading) {
+            g_currentPlayer = 0;
+            PLAYER_StartReload();
+        }
+        const float before = g_players[0].weapon.reloadLeft;
+        SignUnderCursor();
+        Fire(true);
+        Frame(dt);
+        EXPECT_EQ(PerkScreenAsked(), !reloading);
+        if (reloading) {
+            EXPECT_NEAR(before - g_players[0].weapon.reloadLeft, dt + 0.05f, 1e-5f);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "unit/game/game_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -8,9 +9,12 @@
 #include "core/game_state.h"
 #include "core/scores.h"
 #include "core/status.h"
+#include "formats/game_mode.h"
+#include "game/game_reset.h"
 #include "game/quest_writer.h"
 #include "game/quests.h"
 #include "support/temp_files.h"
+#include "unit/game/world_fixture.h"
 
 namespace {
 
@@ -465,6 +469,100 @@ TEST_F(QuestSchedulerTest, CompletionRaisesTheProgressCountersToTheQuest) {
         EXPECT_EQ(g_questsCompleted, 4);
         EXPECT_EQ(g_hardcoreCompleted, hardcore ? 4 : 0);
         MENU_ResetStateMachine();
+    }
+}
+
+// Quests started as the state switch starts them: the new-game reset, then
+// the quest set-up; played on 20 ms frames of the quest director.
+class QuestStartTest : public WorldTest {
+  protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        ASSERT_TRUE(tmp.ok());
+        STATUS_ResetState();
+        std::snprintf(g_basePath, sizeof(g_basePath), "%s", tmp.path().c_str());
+        QUEST_ClearTable();
+        QUEST_BuildTable();
+        g_config.gameMode = GAME_MODE_QUESTS;
+        g_config.playerCount = 1;
+        g_config.hardcore = 0;
+        QUEST_ResetState(); // as at program start
+    }
+    void TearDown() override {
+        g_gameRunning = false;
+        MENU_ResetStateMachine();
+        QUEST_ClearTable();
+        STATUS_ResetState();
+        g_basePath[0] = 0;
+        WorldTest::TearDown();
+    }
+    static void Start(int tier, int number) {
+        MENU_ResetStateMachine();
+        g_questTier = tier;
+        g_questNumber = number;
+        GAME_Reset();
+        QUEST_Setup(tier, number);
+        g_gameRunning = true;
+    }
+    static void Frame() {
+        g_frameMs = 20;
+        QUEST_UpdateProgress();
+    }
+    static bool AnyAlive() {
+        for (const Actor& a : g_creatures)
+            if (a.active) return true;
+        return false;
+    }
+    // The quest clock when the first group enters.
+    static int32_t FirstGroupMs() {
+        for (int f = 0; f < 1000 && !AnyAlive(); ++f)
+            Frame();
+        return g_questTimeMs;
+    }
+    // The first group falls and the others are taken as fought: the field
+    // stays empty through the 2.5 s end sequence until the quest is won.
+    static void Win() {
+        FirstGroupMs();
+        for (int i = 0; i < g_spawnEntryCount; ++i)
+            g_spawnEntries[i].count = 0;
+        for (Actor& a : g_creatures)
+            a.active = 0;
+        for (int f = 0; f < 500 && g_requestedState != STATE_QUEST_COMPLETE; ++f)
+            Frame();
+        ASSERT_EQ(g_requestedState, STATE_QUEST_COMPLETE);
+    }
+    // The first 20 ms frame of the quest clock past `ms`.
+    static int32_t FramePast(int32_t ms) { return (ms / 20 + 1) * 20; }
+    testsupport::TempDir tmp;
+};
+
+TEST_F(QuestStartTest, TheIdleEndOfAWonQuestBringsTheNextQuestsFirstGroupAt1700ms) {
+    const struct {
+        int wonTier, wonNumber; // 0: the first quest since start-up
+        int tier, number;
+        bool carried; // the won quest's idle time carries over
+    } cases[] = {
+        {0, 0, 1, 3, false},  // start-up: the group's own time, 2.0 s
+        {0, 0, 4, 10, false}, // 3.0 s
+        {1, 3, 1, 3, true},   // "Play Again"
+        {1, 2, 1, 3, true},   // "Play Next"
+        {4, 9, 4, 10, true},  // "Play Next"
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.wonTier << "." << c.wonNumber << " then " << c.tier << "." << c.number);
+        TearDown();
+        SetUp();
+        if (c.wonTier) {
+            Start(c.wonTier, c.wonNumber);
+            Win();
+        }
+        Start(c.tier, c.number);
+        int32_t firstDue = g_spawnEntries[0].triggerMs;
+        for (int i = 0; i < g_spawnEntryCount; ++i)
+            firstDue = std::min(firstDue, g_spawnEntries[i].triggerMs);
+        ASSERT_GT(firstDue, 1700);
+        EXPECT_EQ(FirstGroupMs(), FramePast(c.carried ? 1700 : firstDue));
     }
 }
 

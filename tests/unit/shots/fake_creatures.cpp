@@ -2,17 +2,20 @@
 
 #include <cmath>
 
+#include "core/snd_samples.h"
 #include "game/creature.h"
 #include "game/creature_ai.h"
 
 std::vector<DamageCall> g_damageCalls;
 std::vector<KillCall> g_killCalls;
 std::vector<RadiusCall> g_radiusCalls;
+std::vector<int> g_samplesPlayed;
 
 void FAKE_ResetCreatureCalls() {
     g_damageCalls.clear();
     g_killCalls.clear();
     g_radiusCalls.clear();
+    g_samplesPlayed.clear();
 }
 
 namespace {
@@ -72,4 +75,9 @@ int32_t CREATURE_FindNearest(const float pos[2], int32_t exclude, float minDista
         }
     }
     return best;
+}
+
+int SFX_PlaySampleAt(int id, const float*, float) {
+    g_samplesPlayed.push_back(id);
+    return -1;
 }

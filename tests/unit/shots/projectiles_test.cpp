@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <numbers>
+#include <set>
 
+#include "core/snd_samples.h"
 #include "game/perks.h"
 
 namespace {
@@ -23,6 +25,28 @@ float HitRadiusOf(int type) {
 // Damage inside 50 px of the muzzle, where the fall-off stops.
 float CloseDamage(int type) {
     return (30.0f * g_weapons[type].damageScale * 2.0f + 10.0f) * 0.95f;
+}
+
+// A player's hit circle widened by a shot's (hitRadius 1).
+constexpr float kPlayerReach = 48.0f / 7.0f + 3.0f + 1.0f;
+
+// Health a player loses to a shot flying straight through its centre from
+// `distance` px away, by the walk: the sub-steps go in groups of three, and
+// the shot moves and tests for a hit once the groups add up to 4 px or on its
+// last group. Every test that lies inside the player costs 10.
+float WalkLoss(int type, float dt, float distance) {
+    const int steps = static_cast<int>(g_weapons[type].projectileSpeed);
+    const float group = dt * 20.0f * 3.0f;
+    float acc = 0.0f, left = distance, loss = 0.0f;
+    for (int i = 0; i < steps; i += 3) {
+        acc += group;
+        if (acc < 4.0f && i + 3 < steps) continue;
+        left -= acc;
+        acc = 0.0f;
+        EXPECT_GT(std::fabs(std::fabs(left) - kPlayerReach), 0.05f) << "a case on the edge of the player";
+        if (std::fabs(left) < kPlayerReach) loss += 10.0f;
+    }
+    return loss;
 }
 
 struct TypeCase {
@@ -129,8 +153,9 @@ TEST_F(ShotsTest, OwnersAreNeverHit) {
         PROJECTILE_Spawn(p0, 0.0f, 1, c.owner);
         PROJECTILE_Spawn(p1, 0.0f, 1, c.owner);
         Frame();
-        EXPECT_FLOAT_EQ(g_players[0].actor.health, c.hitsP0 ? 90.0f : 100.0f);
-        EXPECT_FLOAT_EQ(g_players[1].actor.health, c.hitsP1 ? 90.0f : 100.0f);
+        const float hit = 100.0f - WalkLoss(1, 0.05f, 20.0f);
+        EXPECT_FLOAT_EQ(g_players[0].actor.health, c.hitsP0 ? hit : 100.0f);
+        EXPECT_FLOAT_EQ(g_players[1].actor.health, c.hitsP1 ? hit : 100.0f);
     }
 
     // The Shield takes the hit, the shot still stops.
@@ -142,6 +167,68 @@ TEST_F(ShotsTest, OwnersAreNeverHit) {
     Frame();
     EXPECT_FLOAT_EQ(g_players[1].actor.health, 100.0f);
     EXPECT_FLOAT_EQ(g_projectiles[shot].life, 0.25f);
+}
+
+TEST_F(ShotsTest, EveryHitTestOfTheWalkInsideAPlayerCostsHealth) {
+    struct Case {
+        int type, owner, target; // the target player of a two-player game
+        float distance;
+    };
+    // A plasma shot of creature 3 at player 0 and a pistol shot of player 0
+    // (friendly fire on) at player 1.
+    const Case cases[] = {{9, 3, 0, 14.0f}, {1, -1, 1, 20.0f}};
+    EXPECT_FLOAT_EQ(WalkLoss(9, 0.016f, 14.0f), 20.0f) << "two tests inside the player";
+    for (float dt : {0.016f, 0.05f}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "type " << c.type << " at dt " << dt);
+            SetUp();
+            g_frameDt = dt;
+            g_config.playerCount = 2;
+            PlacePlayer(0, 300, 400);
+            PlacePlayer(1, 700, 400);
+            const float x = g_players[c.target].actor.pos[0];
+            const float from[2] = {x, 400 + c.distance};
+            if (c.owner >= 0) PlaceCreature(c.owner, from[0], from[1]); // its own shot passes it
+            const int shot = PROJECTILE_Spawn(from, 0.0f, c.type, c.owner);
+            const float loss = WalkLoss(c.type, dt, c.distance);
+            ASSERT_GT(loss, 0.0f);
+            Frame();
+            EXPECT_FLOAT_EQ(g_players[c.target].actor.health, 100.0f - loss);
+            EXPECT_FLOAT_EQ(g_players[1 - c.target].actor.health, 100.0f);
+            EXPECT_FLOAT_EQ(g_projectiles[shot].life, 0.25f);
+            Frame(); // a fading shot hits nothing
+            EXPECT_FLOAT_EQ(g_players[c.target].actor.health, 100.0f - loss);
+            EXPECT_TRUE(g_damageCalls.empty());
+        }
+    }
+}
+
+TEST_F(ShotsTest, HitSoundIsOneOfTheSixNamedSamples) {
+    // Ids with gaps, as when a sample between them failed to load.
+    const int ids[6] = {7, 40, 12, 63, 3, 99};
+    int* const vars[6] = {&sfx_bullet_hit_01, &sfx_bullet_hit_02, &sfx_bullet_hit_03,
+                          &sfx_bullet_hit_04, &sfx_bullet_hit_05, &sfx_bullet_hit_06};
+    struct Case {
+        int type;
+        std::set<int> expected; // every sample the hits play
+    };
+    const Case cases[] = {{1, {7, 40, 12, 63, 3, 99}}, {3, {7, 40, 12, 63, 3, 99}}, {21, {50}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type);
+        SetUp();
+        for (int k = 0; k < 6; ++k)
+            *vars[k] = ids[k];
+        sfx_shock_hit_01 = 50;
+        PlaceCreature(0, 500, 400, 35, 1e9f);
+        const float from[2] = {500, 420};
+        for (int n = 0; n < 60; ++n) {
+            PROJECTILE_Spawn(from, 0.0f, c.type, PROJECTILE_OWNER_NO_PLAYER);
+            Frame();
+        }
+        ASSERT_EQ(g_samplesPlayed.size(), g_damageCalls.size());
+        EXPECT_EQ(std::set<int>(g_samplesPlayed.begin(), g_samplesPlayed.end()), c.expected);
+    }
+    SFX_ResetSampleIds();
 }
 
 TEST_F(ShotsTest, SpawnCountsPlayerShotsAndAddsFireBulletTwins) {
