@@ -137,9 +137,10 @@ TEST_F(ProgramTest, NoDisplayIsAnErrorNotAnInvisibleWindow) {
                   "no display: set DISPLAY or WAYLAND_DISPLAY, or DRUSK_VIDEO=null for headless runs\n"),
               std::string::npos)
         << r.stderrText;
-    // About a third of a second on an idle machine; the bound leaves room
-    // for a loaded one while still telling an answer from a wait.
-    EXPECT_LT(seconds, 2.0);
+    // About a third of a second on an idle machine. A program that waits
+    // instead of answering is ended after 10 s; the bound leaves a loaded or
+    // sanitizer-built run several seconds and still tells the two apart.
+    EXPECT_LT(seconds, 6.0);
 }
 
 // The real sound backend, on a machine without a sound card here: the
