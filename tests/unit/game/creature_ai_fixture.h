@@ -11,6 +11,7 @@
 #include "game/directors.h"
 #include "game/play_frame.h"
 #include "game/quests.h"
+#include "support/restore_value.h"
 #include "unit/core/fake_engine.h"
 
 #include <cmath>
@@ -45,6 +46,7 @@ class CreatureAiTest : public GameRecordsTest {
         g_engine = savedEngine_;
         GameRecordsTest::TearDown();
     }
+    testsupport::RestoreValue<float> worldAlpha_{g_worldAlpha};
 
     // A plain living alien of size 50 at (x, y), heading up.
     static Actor& Make(int index, float x, float y) {
