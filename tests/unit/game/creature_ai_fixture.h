@@ -21,7 +21,8 @@ class CreatureAiTest : public GameRecordsTest {
   protected:
     void SetUp() override {
         GameRecordsTest::SetUp();
-        savedEngine_ = g_engine;
+        // Tables of cases run SetUp again: keep the engine from before the first.
+        if (g_engine != &engine) savedEngine_ = g_engine;
         g_engine = &engine;
         CREATURE_FillTypes();
         PLAYER_ResetAll();
