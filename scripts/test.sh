@@ -11,6 +11,10 @@ echo "== build"
 "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== unit and e2e"
 (cd "$root/build" && ctest -L 'unit|e2e' -j"$jobs" --output-on-failure --no-tests=error)
+echo "== unit programs whole, in shuffled order (tests must not lean on each other)"
+for t in "$root"/build/bin/unit_*; do
+  (cd "$root/build/tests" && DRUSK_VIDEO=null DRUSK_AUDIO=null "$t" --gtest_shuffle --gtest_brief=1)
+done
 echo "== render (Xvfb)"
 (cd "$root/build" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest -L render --output-on-failure --no-tests=ignore)
 

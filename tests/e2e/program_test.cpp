@@ -148,9 +148,10 @@ TEST_F(ProgramTest, NoDisplayIsAnErrorNotAnInvisibleWindow) {
     EXPECT_EQ(r.stderrText,
               "Torvash\n-----------\n\n"
               "no display: set DISPLAY or WAYLAND_DISPLAY, or DRUSK_VIDEO=null for headless runs\n");
-    // About a third of a second on an idle machine; the bound leaves room
-    // for a loaded one while still telling an answer from a wait.
-    EXPECT_LT(seconds, 2.0);
+    // About a third of a second on an idle machine. A program that waits
+    // instead of answering is ended after 10 s; the bound leaves a loaded or
+    // sanitizer-built run several seconds and still tells the two apart.
+    EXPECT_LT(seconds, 6.0);
 }
 
 // The real sound backend, on a machine without a sound card here: the

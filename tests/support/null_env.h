@@ -7,7 +7,9 @@
 
 namespace testsupport {
 
-// Sets the hooks for a headless engine and re-reads them.
+// Sets the hooks for a headless engine and re-reads them. Like SetHook, the
+// change lasts until the test ends: every test program puts the environment
+// back after each test (env_restore.cpp).
 inline void UseNullBackends(int fixedStepMs = 16, const char* faults = "") {
     setenv("DRUSK_VIDEO", "null", 1);
     setenv("DRUSK_AUDIO", "null", 1);

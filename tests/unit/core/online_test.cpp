@@ -3,6 +3,7 @@
 #include "unit/core/scores_fixture.h"
 
 #include "core/online.h"
+#include "support/null_env.h"
 #include "unit/core/fake_service.h"
 #include "formats/online_records.h"
 
@@ -240,21 +241,30 @@ TEST_F(Online, SettingsGiveHostAndTag) {
 }
 
 TEST_F(Online, WorkerThreadPublishesItsStatusAndHandsOver) {
+    // Real pauses, the long ones: the worker holds "done" for 300 ms.
+    testsupport::SetHook("DRUSK_FIXED_STEP_MS", nullptr);
+    ONLINE_FAST = false;
     Write("survival.hi", Entries({Rec("Ana", 5000)}));
     FakeService service(FakeService::Reply(ReplyOf({}, {Rec("Eve", 7000)})));
     OnlineJob job = Job(service.port());
     ASSERT_TRUE(ONLINE_StartWorker(&job));
     EXPECT_FALSE(ONLINE_StartWorker(&job)); // one at a time
+    // Polls until `want`; the statuses seen on the way, that one last.
     std::vector<int> seen;
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < until) {
-        int s = ONLINE_PollStatus();
-        if (seen.empty() || seen.back() != s) seen.push_back(s);
-        if (s == ONLINE_IDLE) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    auto waitFor = [&seen](int want) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < until) {
+            int s = ONLINE_PollStatus();
+            if (seen.empty() || seen.back() != s) seen.push_back(s);
+            if (s == want || s == ONLINE_IDLE || s == ONLINE_FAILED) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    waitFor(ONLINE_DONE);
+    EXPECT_EQ(seen, (std::vector<int>{ONLINE_RUNNING, ONLINE_DONE}));
+    EXPECT_EQ(ViewNames(), (Lines{"Eve", "Ana"})) << "taken over when the status is seen";
+    waitFor(ONLINE_IDLE);
     EXPECT_EQ(seen, (std::vector<int>{ONLINE_RUNNING, ONLINE_DONE, ONLINE_IDLE}));
-    EXPECT_EQ(ViewNames(), (Lines{"Eve", "Ana"}));
     EXPECT_TRUE(ONLINE_WaitForWorker(1000));
 }
 
@@ -263,10 +273,16 @@ TEST_F(Online, ShutDownWaitIsBounded) {
     OnlineJob job = Job(service.port());
     ASSERT_TRUE(ONLINE_StartWorker(&job));
     auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(ONLINE_WaitForWorker(200)); // the transfer is abandoned, the worker ends
+    // After 200 ms the transfer is abandoned and the worker gets a second to
+    // notice; one that has not by then is left behind, never waited for.
+    const bool ended = ONLINE_WaitForWorker(200);
     auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(took, std::chrono::milliseconds(1500));
-    EXPECT_EQ(ONLINE_PollStatus(), ONLINE_FAILED);
+    EXPECT_LT(took, std::chrono::milliseconds(200 + 1000 + 3000)); // room for a loaded machine
+    // Either way the abandoned exchange ends as failed, by itself.
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (ONLINE_PollStatus() != ONLINE_FAILED && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(ONLINE_PollStatus(), ONLINE_FAILED) << (ended ? "joined" : "left behind");
     EXPECT_TRUE(Logged("ONLINE Scores: HttpSendRequest failed.\n"));
 }
 

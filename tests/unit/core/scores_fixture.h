@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -87,7 +88,9 @@ class ScoreTest : public ::testing::Test {
         SCORE_ResetState();
         g_basePath[0] = 0;
     }
+    // Under the console's lock: a worker may still be printing.
     Lines Log() {
+        std::lock_guard<std::recursive_mutex> hold(g_console->lock);
         Lines lines;
         for (int i = 0; const char* e = CON_GetLogEntry(g_console, i); ++i)
             lines.insert(lines.begin(), e);

@@ -1,6 +1,7 @@
 #include "unit/frontend/end_fixture.h"
 
 #include "core/console.h"
+#include "support/null_env.h"
 #include "unit/core/fake_service.h"
 
 #include <chrono>
@@ -23,6 +24,8 @@ class HighScoresTest : public EndScreenTest {
         EndScreenTest::SetUp();
         for (const char* v : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
             ::unsetenv(v);
+        // Real pauses: a plain update holds "Done..." for 300 ms of frames.
+        testsupport::SetHook("DRUSK_FIXED_STEP_MS", nullptr);
         ONLINE_RegisterVars();
         g_config.gameMode = GAME_MODE_SURVIVAL;
         g_config.playerCount = 1;

@@ -7,6 +7,8 @@
 #include "game/bonuses.h"
 #include "game/hud_data.h"
 #include "game/perk_effects.h"
+#include "game/play_frame.h"
+#include "support/restore_value.h"
 
 class BonusGameTest : public TablesTest {
   protected:
@@ -24,6 +26,7 @@ class BonusGameTest : public TablesTest {
         g_gameRunning = true;
         g_frameDt = 0.1f;
         g_frameMs = 100;
+        g_worldAlpha = 1; // drawing tests see the world fully faded in
         for (Player& p : g_players) {
             p.actor.health = 100.0f;
             p.actor.pos[0] = p.actor.pos[1] = 900.0f; // far from where tests place bonuses
@@ -36,6 +39,7 @@ class BonusGameTest : public TablesTest {
         g_gameRunning = false;
         TablesTest::TearDown();
     }
+    testsupport::RestoreValue<float> worldAlpha_{g_worldAlpha};
 
     static Bonus* Place(int slot, int type, float x, float y, int amount) {
         Bonus& b = g_bonuses[slot];

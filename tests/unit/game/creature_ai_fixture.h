@@ -11,6 +11,7 @@
 #include "game/directors.h"
 #include "game/game_reset.h"
 #include "game/quests.h"
+#include "support/restore_value.h"
 #include "unit/core/fake_engine.h"
 
 #include <cmath>
@@ -20,7 +21,8 @@ class CreatureAiTest : public GameRecordsTest {
   protected:
     void SetUp() override {
         GameRecordsTest::SetUp();
-        savedEngine_ = g_engine;
+        // Tables of cases run SetUp again: keep the engine from before the first.
+        if (g_engine != &engine) savedEngine_ = g_engine;
         g_engine = &engine;
         CREATURE_FillTypes();
         PLAYER_ResetAll();
@@ -45,6 +47,7 @@ class CreatureAiTest : public GameRecordsTest {
         g_engine = savedEngine_;
         GameRecordsTest::TearDown();
     }
+    testsupport::RestoreValue<float> worldAlpha_{g_worldAlpha};
 
     // A plain living alien of size 50 at (x, y), heading up.
     static Actor& Make(int index, float x, float y) {

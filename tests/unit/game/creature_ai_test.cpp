@@ -58,7 +58,8 @@ TEST_F(CreatureAiTest, EachAiModeSteersAsItsRuleSays) {
         }
         // Facing the goal already, so the turn changes nothing.
         const float want = std::atan2(c.goal[1] - c.y, c.goal[0] - c.x) + kPi / 2;
-        a.heading = c.mode == 5 ? 0 : want;
+        const float heading = c.mode == 5 ? 0 : want;
+        a.heading = heading;
         CREATURE_UpdateAll();
 
         EXPECT_NEAR(a.goal[0], c.goal[0], 1e-3);
@@ -66,8 +67,9 @@ TEST_F(CreatureAiTest, EachAiModeSteersAsItsRuleSays) {
         EXPECT_EQ(a.aiMode, c.modeAfter);
         EXPECT_NEAR(std::remainder(a.desiredHeading - want, 2 * kPi), 0, 1e-5);
         const float step = 2 * 0.05f * 30 * c.factor; // speed x dt x f x 30
-        EXPECT_NEAR(a.pos[0], c.x + std::cos(a.heading - kPi / 2) * step, 1e-3);
-        EXPECT_NEAR(a.pos[1], c.y + std::sin(a.heading - kPi / 2) * step, 1e-3);
+        EXPECT_NEAR(std::remainder(a.heading - heading, 2 * kPi), 0, 1e-5) << "already facing the goal";
+        EXPECT_NEAR(a.pos[0], c.x + std::cos(heading - kPi / 2) * step, 1e-3);
+        EXPECT_NEAR(a.pos[1], c.y + std::sin(heading - kPi / 2) * step, 1e-3);
         EXPECT_EQ(a.health, 100);
     }
 }

@@ -322,6 +322,8 @@ TEST_F(PerkEffectsTest, APickIsTakenOnlyOnceTheScreenHasSettled) {
     g_gameState = STATE_PERK_SELECT;
     g_stateSettled = false; // still swinging in
     EXPECT_FALSE(PERK_TakePick(2));
+    EXPECT_EQ(pendingPerkPicks, 1);
+    EXPECT_EQ(g_players[0].experience, 0);
     g_stateSettled = true;
     EXPECT_TRUE(PERK_TakePick(2));
     EXPECT_EQ(g_players[0].experience, 2500);
@@ -335,8 +337,8 @@ TEST_F(PerkEffectsTest, APickIsTakenOnlyOnceTheScreenHasSettled) {
     pendingPerkPicks = 1;
     g_gameState = STATE_PLAYING; // the frame the swing-out ends in
     EXPECT_FALSE(PERK_TakePick(2));
-    pendingPerkPicks = 0;
-    EXPECT_EQ(pendingPerkPicks, 0);
+    EXPECT_EQ(pendingPerkPicks, 1) << "a refused pick leaves the count as it was";
+    EXPECT_EQ(g_players[0].experience, 2500);
     EXPECT_EQ(g_players[0].perkCounts[PERK_INSTANT_WINNER], 1);
 }
 

@@ -3,6 +3,7 @@
 #include "unit/game/player_fixture.h"
 
 #include "core/textures.h"
+#include "support/restore_value.h"
 
 #include <functional>
 
@@ -171,6 +172,9 @@ class PlayerDraw : public PlayerFixture {
     }
     static float CentreX(const PlayerFakeEngine::Quad& q) { return q.x + q.w / 2; }
     static float CentreY(const PlayerFakeEngine::Quad& q) { return q.y + q.h / 2; }
+
+    testsupport::RestoreValue<float> worldAlpha_{g_worldAlpha};
+    testsupport::RestoreValue<bool> hidePlayers_{g_hidePlayers};
 };
 
 TEST_F(PlayerDraw, ALivingPlayerShadowsLegsTorsoAndFlash) {

@@ -23,7 +23,8 @@ class TablesTest : public GameRecordsTest {
   protected:
     void SetUp() override {
         GameRecordsTest::SetUp();
-        savedEngine_ = g_engine;
+        // Tables of cases run SetUp again: keep the engine from before the first.
+        if (g_engine != &engine) savedEngine_ = g_engine;
         g_engine = &engine; // 6 px per character
         STATUS_ResetState();
         g_questsCompleted = g_hardcoreCompleted = 0;

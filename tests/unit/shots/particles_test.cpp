@@ -9,37 +9,61 @@ constexpr float kPi = std::numbers::pi_v<float>;
 using ParticleTest = ShotsTest;
 
 TEST_F(ParticleTest, FlameBurnsOnceThenDeflectsAndSlows) {
-    g_frameDt = 0.01f;
-    Actor& a = PlaceCreature(0, 520, 500);
-    const float pos[2] = {500, 500};
-    const int i = PARTICLE_Spawn(pos, 0.0f, 1.0f); // towards the creature
-    ASSERT_EQ(i, 0);
-    int frames = 0;
-    while (g_damageCalls.empty() && frames < 100) {
-        PROJECTILE_UpdateAll();
-        ++frames;
-    }
-    ASSERT_EQ(g_damageCalls.size(), 1u);
-    const Particle& p = g_particles[i];
-    EXPECT_EQ(g_damageCalls[0].kind, 4);
-    EXPECT_FLOAT_EQ(g_damageCalls[0].amount, 10.0f * p.intensity);
-    EXPECT_FLOAT_EQ(g_damageCalls[0].push[0], 0.0f);
-    EXPECT_EQ(p.canHit, 0);
-    // Turned by 72 degrees away from the creature, slower than before.
-    const float speed = std::hypot(p.velocity[0], p.velocity[1]);
-    EXPECT_LT(speed, 82.0f * 0.95f);
-    if (speed > 0.0f) {
-        EXPECT_NEAR(std::fabs(std::cos(p.heading)), std::fabs(std::cos(2.0f * kPi / 5.0f)), 0.2f);
-    }
-    EXPECT_EQ(g_spriteEffects[0].active, 1); // a spark rose from index 0
-    EXPECT_FLOAT_EQ(g_spriteEffects[0].colour[3], 0.7f);
-    EXPECT_LT(a.tint[0], 1.0f); // it charred
-    EXPECT_EQ(g_terrainDecalCount, 1);
+    // Heading in [0, 2 pi] against the angle from the creature back to the
+    // flame: at or below it the flame turns up by 72 degrees, above it down.
+    struct Case {
+        const char* name;
+        float angle;     // spawn heading
+        float creatureY; // the creature lies straight along it
+        float wrapped;   // the heading, brought into [0, 2 pi]
+        float turn;
+    };
+    const Case cases[] = {
+        {"heading below the creature's angle", kPi / 2, 520, kPi / 2, 2 * kPi / 5},
+        {"heading above the creature's angle", -kPi / 2, 480, 3 * kPi / 2, -2 * kPi / 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        g_frameDt = 0.01f;
+        Actor& a = PlaceCreature(0, 500, c.creatureY);
+        const float pos[2] = {500, 500};
+        const int i = PARTICLE_Spawn(pos, c.angle, 1.0f);
+        ASSERT_EQ(i, 0);
+        const Particle& p = g_particles[i];
+        float headingBefore = p.heading; // as the contact frame finds it
+        int frames = 0;
+        while (g_damageCalls.empty() && frames < 100) {
+            headingBefore = p.heading;
+            PROJECTILE_UpdateAll();
+            ++frames;
+        }
+        ASSERT_EQ(g_damageCalls.size(), 1u);
+        EXPECT_EQ(g_damageCalls[0].kind, 4);
+        EXPECT_FLOAT_EQ(g_damageCalls[0].amount, 10.0f * p.intensity);
+        EXPECT_FLOAT_EQ(g_damageCalls[0].push[0], 0.0f);
+        EXPECT_EQ(p.canHit, 0);
+        // The contact frame steers first, by at most 50 x 0.06 x 1.96 x dt.
+        const float steer = 50 * 0.06f * 1.96f * g_frameDt;
+        const float wrapped = headingBefore - c.angle + c.wrapped;
+        EXPECT_NEAR(p.heading, wrapped + c.turn, steer + 1e-4f);
+        // Along the new heading at a random 0..90 % of 82.
+        const float speed = std::hypot(p.velocity[0], p.velocity[1]);
+        const float tenths = speed / 8.2f;
+        EXPECT_NEAR(tenths, std::round(tenths), 1e-3f);
+        EXPECT_LE(std::round(tenths), 9.0f);
+        EXPECT_NEAR(p.velocity[0], std::cos(p.heading) * speed, 1e-3f);
+        EXPECT_NEAR(p.velocity[1], std::sin(p.heading) * speed, 1e-3f);
+        EXPECT_EQ(g_spriteEffects[0].active, 1); // a spark rose from index 0
+        EXPECT_FLOAT_EQ(g_spriteEffects[0].colour[3], 0.7f);
+        EXPECT_LT(a.tint[0], 1.0f); // it charred
+        EXPECT_EQ(g_terrainDecalCount, 1);
 
-    // It flies on through the creature without hitting again.
-    for (int f = 0; f < 20; ++f)
-        PROJECTILE_UpdateAll();
-    EXPECT_EQ(g_damageCalls.size(), 1u);
+        // It flies on through the creature without hitting again.
+        for (int f = 0; f < 20; ++f)
+            PROJECTILE_UpdateAll();
+        EXPECT_EQ(g_damageCalls.size(), 1u);
+    }
 }
 
 TEST_F(ParticleTest, BubbleHoldsItsCreatureAndKillsItWhenItEnds) {
