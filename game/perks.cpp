@@ -97,7 +97,6 @@ struct TableLifetime {
     ~TableLifetime() { PERK_FreeTable(); }
 } s_tableLifetime;
 
-
 } // namespace
 
 void PERK_InitRecord(PerkRecord& record) {
