@@ -7,7 +7,7 @@
 #include "game/bonuses.h"
 #include "game/hud_data.h"
 #include "game/perk_effects.h"
-#include "game/play_frame.h"
+#include "game/game_reset.h"
 #include "support/restore_value.h"
 
 class BonusGameTest : public TablesTest {
