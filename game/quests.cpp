@@ -16,6 +16,7 @@
 #include "game/projectiles.h"
 #include "game/spawn.h"
 #include "game/terrain.h"
+#include "game/perks.h"
 #include "game/weapons.h"
 
 #include <algorithm>
@@ -47,48 +48,52 @@ struct QuestDef {
     int unlockPerk;
 };
 
+// A quest that unlocks no weapon or no perk.
+constexpr int kNone = 0;
+
 // In table order: 1.1 .. 4.10.
 const QuestDef kQuests[QUEST_COUNT] = {
-    {"Land Hostile", 1, QUEST_ScriptLandHostile, 2, 0},
-    {"Minor Alien Breach", 1, QUEST_ScriptMinorAlienBreach, 3, 0},
-    {"Target Practice", 1, QUEST_ScriptTargetPractice, 0, 28},
-    {"Frontline Assault", 1, QUEST_ScriptFrontlineAssault, 8, 0},
-    {"Alien Dens", 1, QUEST_ScriptAlienDens, 0, 29},
-    {"The Random Factor", 1, QUEST_ScriptTheRandomFactor, 5, 0},
-    {"Spider Wave Syndrome", 1, QUEST_ScriptSpiderWaveSyndrome, 0, 30},
-    {"Alien Squads", 1, QUEST_ScriptAlienSquads, 6, 0},
-    {"Nesting Grounds", 1, QUEST_ScriptNestingGrounds, 0, 31},
-    {"8-legged Terror", 1, QUEST_ScriptEightLeggedTerror, 12, 0},
-    {"Everred Pastures", 1, QUEST_ScriptEverredPastures, 0, 32},
-    {"Spider Spawns", 1, QUEST_ScriptSpiderSpawns, 9, 0},
-    {"Arachnoid Farm", 1, QUEST_ScriptArachnoidFarm, 0, 33},
-    {"Two Fronts", 1, QUEST_ScriptTwoFronts, 21, 0},
-    {"Sweep Stakes", 6, QUEST_ScriptSweepStakes, 0, 34},
-    {"Evil Zombies At Large", 1, QUEST_ScriptEvilZombiesAtLarge, 7, 0},
-    {"Survival Of The Fastest", 5, QUEST_ScriptSurvivalOfTheFastest, 0, 35},
-    {"Land Of Lizards", 1, QUEST_ScriptLandOfLizards, 4, 0},
-    {"Ghost Patrols", 1, QUEST_ScriptGhostPatrols, 0, 36},
-    {"Spideroids", 1, QUEST_ScriptSpideroids, 11, 0},
-    {"The Blighting", 1, QUEST_ScriptTheBlighting, 0, 37},
-    {"Lizard Kings", 1, QUEST_ScriptLizardKings, 10, 0},
-    {"The Killing", 1, QUEST_ScriptTheKilling, 0, 38},
-    {"Hidden Evil", 1, QUEST_ScriptHiddenEvil, 13, 0},
-    {"Surrounded By Reptiles", 1, QUEST_ScriptSurroundedByReptiles, 0, 39},
-    {"The Lizquidation", 1, QUEST_ScriptTheLizquidation, 15, 0},
-    {"Spiders Inc.", 11, QUEST_ScriptSpidersInc, 0, 40},
-    {"Lizard Raze", 1, QUEST_ScriptLizardRaze, 18, 0},
-    {"Deja vu", 6, QUEST_ScriptDejaVu, 0, 41},
-    {"Zombie Masters", 1, QUEST_ScriptZombieMasters, 20, 0},
-    {"Major Alien Breach", 18, QUEST_ScriptMajorAlienBreach, 0, 42},
-    {"Zombie Time", 1, QUEST_ScriptZombieTime, 19, 0},
-    {"Lizard Zombie Pact", 1, QUEST_ScriptLizardZombiePact, 0, 43},
-    {"The Collaboration", 1, QUEST_ScriptTheCollaboration, 14, 0},
-    {"The Massacre", 1, QUEST_ScriptTheMassacre, 0, 44},
-    {"The Unblitzkrieg", 1, QUEST_ScriptTheUnblitzkrieg, 17, 0},
-    {"Gauntlet", 1, QUEST_ScriptGauntlet, 0, 45},
-    {"Syntax Terror", 1, QUEST_ScriptSyntaxTerror, 22, 0},
-    {"The Annihilation", 1, QUEST_ScriptTheAnnihilation, 0, 46},
-    {"The End of All", 1, QUEST_ScriptTheEndOfAll, 23, 0},
+    {"Land Hostile", WEAPON_PISTOL, QUEST_ScriptLandHostile, WEAPON_ASSAULT_RIFLE, kNone},
+    {"Minor Alien Breach", WEAPON_PISTOL, QUEST_ScriptMinorAlienBreach, WEAPON_SHOTGUN, kNone},
+    {"Target Practice", WEAPON_PISTOL, QUEST_ScriptTargetPractice, kNone, PERK_URANIUM_FILLED_BULLETS},
+    {"Frontline Assault", WEAPON_PISTOL, QUEST_ScriptFrontlineAssault, WEAPON_FLAMETHROWER, kNone},
+    {"Alien Dens", WEAPON_PISTOL, QUEST_ScriptAlienDens, kNone, PERK_DOCTOR},
+    {"The Random Factor", WEAPON_PISTOL, QUEST_ScriptTheRandomFactor, WEAPON_SUBMACHINE_GUN, kNone},
+    {"Spider Wave Syndrome", WEAPON_PISTOL, QUEST_ScriptSpiderWaveSyndrome, kNone, PERK_MONSTER_VISION},
+    {"Alien Squads", WEAPON_PISTOL, QUEST_ScriptAlienSquads, WEAPON_GAUSS_GUN, kNone},
+    {"Nesting Grounds", WEAPON_PISTOL, QUEST_ScriptNestingGrounds, kNone, PERK_HOT_TEMPERED},
+    {"8-legged Terror", WEAPON_PISTOL, QUEST_ScriptEightLeggedTerror, WEAPON_ROCKET_LAUNCHER, kNone},
+    {"Everred Pastures", WEAPON_PISTOL, QUEST_ScriptEverredPastures, kNone, PERK_BONUS_ECONOMIST},
+    {"Spider Spawns", WEAPON_PISTOL, QUEST_ScriptSpiderSpawns, WEAPON_PLASMA_RIFLE, kNone},
+    {"Arachnoid Farm", WEAPON_PISTOL, QUEST_ScriptArachnoidFarm, kNone, PERK_THICK_SKINNED},
+    {"Two Fronts", WEAPON_PISTOL, QUEST_ScriptTwoFronts, WEAPON_ION_RIFLE, kNone},
+    {"Sweep Stakes", WEAPON_GAUSS_GUN, QUEST_ScriptSweepStakes, kNone, PERK_BARREL_GREASER},
+    {"Evil Zombies At Large", WEAPON_PISTOL, QUEST_ScriptEvilZombiesAtLarge, WEAPON_MEAN_MINIGUN, kNone},
+    {"Survival Of The Fastest", WEAPON_SUBMACHINE_GUN, QUEST_ScriptSurvivalOfTheFastest, kNone,
+     PERK_AMMUNITION_WITHIN},
+    {"Land Of Lizards", WEAPON_PISTOL, QUEST_ScriptLandOfLizards, WEAPON_SAWED_OFF_SHOTGUN, kNone},
+    {"Ghost Patrols", WEAPON_PISTOL, QUEST_ScriptGhostPatrols, kNone, PERK_VEINS_OF_POISON},
+    {"Spideroids", WEAPON_PISTOL, QUEST_ScriptSpideroids, WEAPON_PLASMA_MINIGUN, kNone},
+    {"The Blighting", WEAPON_PISTOL, QUEST_ScriptTheBlighting, kNone, PERK_TOXIC_AVENGER},
+    {"Lizard Kings", WEAPON_PISTOL, QUEST_ScriptLizardKings, WEAPON_MULTI_PLASMA, kNone},
+    {"The Killing", WEAPON_PISTOL, QUEST_ScriptTheKilling, kNone, PERK_REGENERATION},
+    {"Hidden Evil", WEAPON_PISTOL, QUEST_ScriptHiddenEvil, WEAPON_SEEKER_ROCKETS, kNone},
+    {"Surrounded By Reptiles", WEAPON_PISTOL, QUEST_ScriptSurroundedByReptiles, kNone, PERK_PYROMANIAC},
+    {"The Lizquidation", WEAPON_PISTOL, QUEST_ScriptTheLizquidation, WEAPON_BLOW_TORCH, kNone},
+    {"Spiders Inc.", WEAPON_PLASMA_MINIGUN, QUEST_ScriptSpidersInc, kNone, PERK_NINJA},
+    {"Lizard Raze", WEAPON_PISTOL, QUEST_ScriptLizardRaze, WEAPON_ROCKET_MINIGUN, kNone},
+    {"Deja vu", WEAPON_GAUSS_GUN, QUEST_ScriptDejaVu, kNone, PERK_HIGHLANDER},
+    {"Zombie Masters", WEAPON_PISTOL, QUEST_ScriptZombieMasters, WEAPON_JACKHAMMER, kNone},
+    {"Major Alien Breach", WEAPON_ROCKET_MINIGUN, QUEST_ScriptMajorAlienBreach, kNone, PERK_JINXED},
+    {"Zombie Time", WEAPON_PISTOL, QUEST_ScriptZombieTime, WEAPON_PULSE_GUN, kNone},
+    {"Lizard Zombie Pact", WEAPON_PISTOL, QUEST_ScriptLizardZombiePact, kNone, PERK_PERK_MASTER},
+    {"The Collaboration", WEAPON_PISTOL, QUEST_ScriptTheCollaboration, WEAPON_PLASMA_SHOTGUN, kNone},
+    {"The Massacre", WEAPON_PISTOL, QUEST_ScriptTheMassacre, kNone, PERK_REFLEX_BOOSTED},
+    {"The Unblitzkrieg", WEAPON_PISTOL, QUEST_ScriptTheUnblitzkrieg, WEAPON_MINI_ROCKET_SWARMERS, kNone},
+    {"Gauntlet", WEAPON_PISTOL, QUEST_ScriptGauntlet, kNone, PERK_GREATER_REGENERATION},
+    {"Syntax Terror", WEAPON_PISTOL, QUEST_ScriptSyntaxTerror, WEAPON_ION_MINIGUN, kNone},
+    {"The Annihilation", WEAPON_PISTOL, QUEST_ScriptTheAnnihilation, kNone, PERK_BREATHING_ROOM},
+    {"The End of All", WEAPON_PISTOL, QUEST_ScriptTheEndOfAll, WEAPON_ION_CANNON, kNone},
 };
 
 char* CopyName(const char* name) {
