@@ -24,27 +24,8 @@ namespace {
 // The program, started and left running until it is stopped.
 class RunningProgram {
   public:
-    RunningProgram(const std::string& program, const std::string& dir,
-                   const std::vector<std::pair<std::string, std::string>>& env) {
-        pid_ = fork();
-        if (pid_ == 0) {
-            if (chdir(dir.c_str()) != 0) _exit(127);
-            int fd = open((dir + "/.stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (fd >= 0) {
-                dup2(fd, 2);
-                close(fd);
-            }
-            for (const auto& kv : env) {
-                if (kv.second.empty())
-                    unsetenv(kv.first.c_str());
-                else
-                    setenv(kv.first.c_str(), kv.second.c_str(), 1);
-            }
-            char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-            execv(program.c_str(), argv);
-            _exit(127);
-        }
-    }
+    RunningProgram(const std::string& program, const std::string& dir, const testsupport::ProgramEnv& env)
+        : pid_(testsupport::StartProgram(program, dir, env)) {}
     ~RunningProgram() {
         if (pid_ > 0 && Running()) {
             kill(pid_, SIGKILL);
@@ -184,17 +165,10 @@ TEST_F(AbsolutePointerTest, TheMenuCursorFollowsRelativeAndAbsoluteMotionAndClic
     testsupport::WriteFileText(dir + "/input.txt",
                                e2e_script::SkipIntroTaps() + "1000 mouserel -3000 -3000\n");
     const std::string tracePath = dir + "/trace.txt";
-    RunningProgram program(std::string(TORVASH_GAME_DIR) + "/torvash", dir,
-                           {{"DRUSK_VIDEO", ""},
-                            {"DRUSK_AUDIO", "null"},
-                            {"DRUSK_FIXED_STEP_MS", "16"},
-                            {"DRUSK_LAUNCHER", "play"},
-                            {"DRUSK_MSGBOX", "ok"},
-                            {"DRUSK_INPUT", dir + "/input.txt"},
-                            {"DRUSK_TRACE", tracePath},
-                            {"TORVASH_SEED", "7"},
-                            {"TORVASH_DATE", "2026-03-02"},
-                            {"XDG_CONFIG_HOME", dir + "/config"}});
+    RunningProgram program(
+        std::string(TORVASH_GAME_DIR) + "/torvash", dir,
+        testsupport::WindowedGameEnv(
+            dir, {{"DRUSK_TRACE", tracePath}, {"TORVASH_SEED", "7"}, {"TORVASH_DATE", "2026-03-02"}}));
     ASSERT_TRUE(program.Started());
     TraceFollower trace(tracePath);
     ASSERT_TRUE(Wait(program, trace, 0, [&] { return trace.Frame() > 1100 && trace.CursorX() >= 0; }))

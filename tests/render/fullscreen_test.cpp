@@ -99,14 +99,7 @@ TEST(FullscreenTest, PictureIsLetterboxedAndAClickAtItsMappedPlaceOpensThePlayMe
         }
     });
     auto r = testsupport::RunProgram(std::string(TORVASH_GAME_DIR) + "/torvash", dir,
-                                     {{"DRUSK_VIDEO", ""},
-                                      {"DRUSK_AUDIO", "null"},
-                                      {"DRUSK_FIXED_STEP_MS", "16"},
-                                      {"DRUSK_LAUNCHER", "play"},
-                                      {"DRUSK_MSGBOX", "ok"},
-                                      {"DRUSK_INPUT", dir + "/input.txt"},
-                                      {"DRUSK_TRACE", dir + "/trace.txt"},
-                                      {"XDG_CONFIG_HOME", dir + "/config"}},
+                                     testsupport::WindowedGameEnv(dir, {{"DRUSK_TRACE", dir + "/trace.txt"}}),
                                      300);
     done = true;
     grabber.join();

@@ -33,18 +33,12 @@ TEST(PlayWindowTest, SurvivalShowsGroundPlayerAndHud) {
               "2400 keydown 0x58\n2402 keyup 0x58\n"
               "2500 keydown 0x38\n2501 keydown 0x10\n";
     testsupport::WriteFileText(dir + "/input.txt", script);
-    auto r = testsupport::RunProgram(std::string(TORVASH_GAME_DIR) + "/torvash", dir,
-                                     {{"DRUSK_VIDEO", ""},
-                                      {"DRUSK_AUDIO", "null"},
-                                      {"DRUSK_FIXED_STEP_MS", "16"},
-                                      {"DRUSK_LAUNCHER", "play"},
-                                      {"DRUSK_MSGBOX", "ok"},
-                                      {"TORVASH_SEED", "5"},
-                                      {"TORVASH_DATE", "2026-03-02"},
-                                      {"DRUSK_INPUT", dir + "/input.txt"},
-                                      {"TORVASH_DIGEST", dir + "/digest.txt"},
-                                      {"XDG_CONFIG_HOME", dir + "/config"}},
-                                     300);
+    auto r =
+        testsupport::RunProgram(std::string(TORVASH_GAME_DIR) + "/torvash", dir,
+                                testsupport::WindowedGameEnv(dir, {{"TORVASH_SEED", "5"},
+                                                                   {"TORVASH_DATE", "2026-03-02"},
+                                                                   {"TORVASH_DIGEST", dir + "/digest.txt"}}),
+                                300);
     ASSERT_FALSE(r.timedOut);
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     EXPECT_GT(testsupport::ReadFileText(dir + "/digest.txt").size(), 0u) << "the game ran";

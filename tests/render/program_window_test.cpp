@@ -20,14 +20,7 @@ TEST(ProgramWindowTest, StartsInAWindowAndShowsTheConsoleOverTheMenu) {
               "3300 keydown 0x38\n3301 keydown 0x10\n"; // Alt+Q
     testsupport::WriteFileText(dir + "/input.txt", script);
     auto r = testsupport::RunProgram(std::string(TORVASH_GAME_DIR) + "/torvash", dir,
-                                     {{"DRUSK_VIDEO", ""},
-                                      {"DRUSK_AUDIO", "null"},
-                                      {"DRUSK_FIXED_STEP_MS", "16"},
-                                      {"DRUSK_LAUNCHER", "play"},
-                                      {"DRUSK_MSGBOX", "ok"},
-                                      {"DRUSK_INPUT", dir + "/input.txt"},
-                                      {"XDG_CONFIG_HOME", dir + "/config"}},
-                                     300);
+                                     testsupport::WindowedGameEnv(dir), 300);
     ASSERT_FALSE(r.timedOut);
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     testsupport::BmpPixels shot;

@@ -57,13 +57,13 @@ inline void WriteFileText(const std::string& path, const std::string& text) {
     out << text;
 }
 
-// runAsUser >= 0: the program runs as that user (and group of the same
-// number), for tests run as root that need files the program cannot read.
-inline ProgramResult RunProgram(const std::string& program, const std::string& dir,
-                                const std::vector<std::pair<std::string, std::string>>& env,
-                                int timeoutSeconds = 120, int runAsUser = -1) {
-    ProgramResult result;
-    std::string errPath = dir + "/.stderr.txt";
+// Starts `program` in `dir` with the extra environment (an empty value unsets
+// the variable) and its standard error in dir/.stderr.txt; the child's pid,
+// or -1. runAsUser >= 0: the program runs as that user (and group of the same
+// number).
+inline pid_t StartProgram(const std::string& program, const std::string& dir,
+                          const std::vector<std::pair<std::string, std::string>>& env, int runAsUser = -1) {
+    const std::string errPath = dir + "/.stderr.txt";
     pid_t pid = fork();
     if (pid == 0) {
         int fd = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -94,6 +94,18 @@ inline ProgramResult RunProgram(const std::string& program, const std::string& d
             dprintf(2, "cannot start %s: %s\n", program.c_str(), strerror(errno));
         _exit(127);
     }
+    return pid;
+}
+
+// Starts the program (StartProgram) and waits for it to end, killing it after
+// timeoutSeconds. runAsUser serves tests run as root that need files the
+// program cannot read.
+inline ProgramResult RunProgram(const std::string& program, const std::string& dir,
+                                const std::vector<std::pair<std::string, std::string>>& env,
+                                int timeoutSeconds = 120, int runAsUser = -1) {
+    ProgramResult result;
+    const std::string errPath = dir + "/.stderr.txt";
+    const pid_t pid = StartProgram(program, dir, env, runAsUser);
     if (pid < 0) return result;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
     int status = 0;
@@ -111,6 +123,23 @@ inline ProgramResult RunProgram(const std::string& program, const std::string& d
     if (!result.timedOut && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
     result.stderrText = ReadFileText(errPath);
     return result;
+}
+
+using ProgramEnv = std::vector<std::pair<std::string, std::string>>;
+
+// A run of the game in a real window on the machine's display: no sound, a
+// fixed step, the launcher and message boxes answered at once, input from
+// dir/input.txt and the settings store under dir/config; `extra` follows.
+inline ProgramEnv WindowedGameEnv(const std::string& dir, const ProgramEnv& extra = {}) {
+    ProgramEnv env = {{"DRUSK_VIDEO", ""},
+                      {"DRUSK_AUDIO", "null"},
+                      {"DRUSK_FIXED_STEP_MS", "16"},
+                      {"DRUSK_LAUNCHER", "play"},
+                      {"DRUSK_MSGBOX", "ok"},
+                      {"DRUSK_INPUT", dir + "/input.txt"},
+                      {"XDG_CONFIG_HOME", dir + "/config"}};
+    env.insert(env.end(), extra.begin(), extra.end());
+    return env;
 }
 
 } // namespace testsupport
