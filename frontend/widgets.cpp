@@ -466,7 +466,11 @@ bool UI_TextField(const float* pos, UiTextField* field) {
         entered = true;
     } else {
         g_engine->SetTextInputBuffer(field->buffer, &field->length, field->capacity);
-        if (ch != 0) SFX_PlaySample(sfx_ui_typeClick_01 + CRT_Rand() % 2, 1.0f);
+        if (ch != 0) {
+            // By name: a sample that failed to load leaves a gap in the ids.
+            const int clicks[2] = {sfx_ui_typeClick_01, sfx_ui_typeClick_02};
+            SFX_PlaySample(clicks[CRT_Rand() % 2], 1.0f);
+        }
     }
 
     const float x = pos[0], y = pos[1];
