@@ -46,6 +46,10 @@ bool HeldFromPlay(int key) {
     return false;
 }
 
+// The press (mouse button 0 or a fire control) as followed once a frame.
+bool g_pressWasDown = false;
+bool g_pressIsNew = false;
+
 bool KeysHeldFromPlay() {
     bool any = false;
     for (int key = 0; key < 256; ++key)
@@ -133,6 +137,7 @@ void UI_ResetWidgets() {
     g_openListNow = g_openListBefore = OpenListArea{};
     std::memset(g_heldFromPlay, 0, sizeof(g_heldFromPlay));
     g_heldFromPlayStamp = -1;
+    g_pressWasDown = g_pressIsNew = false;
 }
 
 void UI_HoldKeysFromPlay() {
@@ -141,6 +146,16 @@ void UI_HoldKeysFromPlay() {
     g_heldFromPlayStamp = g_uiClockMs;
     // What was typed before goes to no field.
     g_engine->SetTextInputBuffer(nullptr, nullptr, 0);
+}
+
+void UI_FollowPress() {
+    const bool down = UI_PressHeld();
+    g_pressIsNew = down && !g_pressWasDown;
+    g_pressWasDown = down;
+}
+
+bool UI_NewPress() {
+    return g_pressIsNew;
 }
 
 bool UI_RegisterFocus(const void* record) {
