@@ -19,6 +19,7 @@
 #include "frontend/quest_results.h"
 #include "frontend/states.h"
 #include "frontend/ui_elements.h"
+#include "frontend/widgets.h"
 #include "game/perks.h"
 #include "game/quests.h"
 #include "game/world_draw.h"
@@ -288,6 +289,7 @@ StateFrameFn FrameOf(int state) {
 } // namespace
 
 bool GAME_DispatchStateFrame() {
+    UI_FollowPress(); // in every state, before its frame reads the press
     int state = g_modRunning ? static_cast<int>(STATE_MOD_RUNNING) : g_gameState;
     FrameOf(state)();
     return state == STATE_PLAYING;

@@ -38,8 +38,6 @@ constexpr int KEY_ADD = 0x4e;
 constexpr int KEY_F1 = 0x3b;
 
 bool g_mouseWasDown = false;
-// The press (mouse or any fire control) as the last play frame saw it.
-bool g_pressWasHeld = false;
 int32_t g_playFrames = 0;
 
 bool Paused() {
@@ -183,11 +181,10 @@ void GAME_PlayFrame() {
     }
     if (!Paused()) PERK_UpdateTimedEffects();
     FX_UpdateAll();
-    // Anxious Loader's new press is found every frame, so a press held since
-    // before a reload is no click.
-    const bool held = UI_PressHeld();
-    bool newPress = held && !g_pressWasHeld;
-    g_pressWasHeld = held;
+    // Anxious Loader's new press is followed in every frame, not only in
+    // play, so neither a press held since before a reload nor one a screen
+    // took before play resumed is a click.
+    bool newPress = UI_NewPress();
     if (!g_keyInfoShown) {
         CREATURE_UpdateAll();
         PROJECTILE_UpdateAll();

@@ -96,13 +96,14 @@ void FrameStart(int state, int panel, float* X0, float* Y0) {
     UI_DrawTexturedRect(static_cast<int>(*X0 - 2), static_cast<int>(*Y0), 256, 64, g_texReaper);
 }
 
-// The first frame: the place in the reloaded table, and no key held from play
-// reaches the name field.
+// The first frame: the place in the reloaded table, and no key or press held
+// from play reaches the name field or the buttons.
 int FirstFrame() {
     SCORE_Reload();
     const int place = SCORE_RankOfCurrent();
     g_currentScore.gameMode = static_cast<uint8_t>(g_config.gameMode);
-    UI_HoldKeysFromPlay(); // before the flush, which reads every key up
+    UI_HoldPressFromPlay(); // before the flush, which reads a fire key up
+    UI_HoldKeysFromPlay();  // before the flush, which reads every key up
     CON_DropKeyboardInput();
     g_engine->IsKeyPressedRepeat(KEY_RETURN);
     return place;

@@ -116,6 +116,8 @@ void ComputeResults() {
     r.shownBase = r.shownLife = r.shownUnpicked = r.shownFinal = 0;
     r.stage = 0;
     g_screenPhase = -1;
+    // A press held through the win skips no count-up and clicks no button.
+    UI_HoldPressFromPlay();
 }
 
 void CountUpStep() {

@@ -46,6 +46,25 @@ bool HeldFromPlay(int key) {
     return false;
 }
 
+// The press (mouse button 0 or a fire control) as followed once a frame.
+bool g_pressWasDown = false;
+bool g_pressIsNew = false;
+// A press that was down when a screen after play appeared, and the frame it
+// was taken in (a fire key reads up for the rest of that frame once the
+// screen flushes the keyboard).
+bool g_pressHeldFromPlay = false;
+int32_t g_pressHeldFromPlayStamp = -1;
+
+// Whether the press held from play is still down. Once it is let go it is
+// forgotten, and so is the click latch: nothing held is left to guard.
+bool PressHeldFromPlay() {
+    if (!g_pressHeldFromPlay) return false;
+    if (g_uiClockMs == g_pressHeldFromPlayStamp || UI_PressHeld()) return true;
+    g_pressHeldFromPlay = false;
+    g_clickLatch = false;
+    return false;
+}
+
 bool KeysHeldFromPlay() {
     bool any = false;
     for (int key = 0; key < 256; ++key)
@@ -133,6 +152,9 @@ void UI_ResetWidgets() {
     g_openListNow = g_openListBefore = OpenListArea{};
     std::memset(g_heldFromPlay, 0, sizeof(g_heldFromPlay));
     g_heldFromPlayStamp = -1;
+    g_pressWasDown = g_pressIsNew = false;
+    g_pressHeldFromPlay = false;
+    g_pressHeldFromPlayStamp = -1;
 }
 
 void UI_HoldKeysFromPlay() {
@@ -141,6 +163,22 @@ void UI_HoldKeysFromPlay() {
     g_heldFromPlayStamp = g_uiClockMs;
     // What was typed before goes to no field.
     g_engine->SetTextInputBuffer(nullptr, nullptr, 0);
+}
+
+void UI_HoldPressFromPlay() {
+    g_pressHeldFromPlay = UI_PressHeld();
+    g_pressHeldFromPlayStamp = g_uiClockMs;
+}
+
+void UI_FollowPress() {
+    PressHeldFromPlay(); // notices the release also where no widget asks for a click
+    const bool down = UI_PressHeld();
+    g_pressIsNew = down && !g_pressWasDown;
+    g_pressWasDown = down;
+}
+
+bool UI_NewPress() {
+    return g_pressIsNew;
 }
 
 bool UI_RegisterFocus(const void* record) {
@@ -205,6 +243,7 @@ bool UI_PressHeld() {
 }
 
 bool UI_Clicked() {
+    if (PressHeldFromPlay()) return false;
     bool down = UI_PressHeld();
     if (!g_clickLatch) {
         g_clickLatch = down;
@@ -466,7 +505,11 @@ bool UI_TextField(const float* pos, UiTextField* field) {
         entered = true;
     } else {
         g_engine->SetTextInputBuffer(field->buffer, &field->length, field->capacity);
-        if (ch != 0) SFX_PlaySample(sfx_ui_typeClick_01 + CRT_Rand() % 2, 1.0f);
+        if (ch != 0) {
+            // By name: a sample that failed to load leaves a gap in the ids.
+            const int clicks[2] = {sfx_ui_typeClick_01, sfx_ui_typeClick_02};
+            SFX_PlaySample(clicks[CRT_Rand() % 2], 1.0f);
+        }
     }
 
     const float x = pos[0], y = pos[1];

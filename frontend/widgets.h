@@ -98,5 +98,16 @@ int UI_DropDown(const float* pos, UiDropDown* dropDown);
 // the characters typed.
 void UI_HoldKeysFromPlay();
 
+// Called where a screen first appears after play: a press (mouse button 0
+// or a fire control) down now is no click on that screen until it has been
+// let go.
+void UI_HoldPressFromPlay();
+
+// Follows the press once a frame, before the current state's frame runs, so
+// that a press a screen took as its click is no new press when play resumes.
+void UI_FollowPress();
+// Whether the press went down in this frame (as UI_FollowPress saw it).
+bool UI_NewPress();
+
 // Back to program start: empty focus ring, no latch, no drag (tests).
 void UI_ResetWidgets();

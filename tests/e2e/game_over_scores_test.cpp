@@ -165,4 +165,35 @@ TEST(GameOverScoresTest, AKeyHeldThroughTheDeathTypesNothingUntilLetGo) {
     EXPECT_STREQ(saved[0].name, "OstrelK");
 }
 
+// The mouse button goes down in play at frame 1410 (seed 77, the player of
+// the default settings, firing at the cursor) with the cursor where "Ok" of
+// the name entry comes in, and stays down through the death; it is let go at
+// 3400 and pressed again at 3450.
+TEST(GameOverScoresTest, AButtonHeldThroughTheDeathPressesNothingUntilLetGo) {
+    screen_run::GameRun run;
+    std::string s = screen_run::ToPlayMenuScript();
+    s += "1200 mouserel 0 75\n1220 buttondown 0\n1222 buttonup 0\n"; // Survival
+    s += "1400 mouserel -3000 -3000\n1402 mouserel 320 238\n1410 buttondown 0\n";
+    s += "3400 buttonup 0\n3450 buttondown 0\n3452 buttonup 0\n3520 close\n";
+    run.Run(s, 77);
+
+    const int over = FirstFrameWithText(run.trace, "State your name, trooper!");
+    ASSERT_GT(over, 1410) << "no name entry after the button went down";
+    ASSERT_LT(over, 3300) << "the game ended too late for the test";
+    // Held, then let go: the name entry stays open with "Ok" drawn.
+    for (int frame : {over + 60, 3399, 3449}) {
+        const auto texts = TextsOfFrame(run.trace, frame);
+        EXPECT_NE(FindText(texts, "State your name, trooper!"), nullptr) << frame;
+        EXPECT_NE(FindText(texts, "Ok"), nullptr) << frame;
+        EXPECT_EQ(FindText(texts, "Play Again"), nullptr) << frame;
+    }
+    // The new press takes "Ok": the buttons, and the pre-filled name saved.
+    const int buttons = FirstFrameWithText(run.trace, "Play Again", over);
+    EXPECT_GE(buttons, 3450);
+    EXPECT_LT(buttons, 3460);
+    const std::vector<ScoreRecord> saved = screen_run::ReadScores(run.dir + "/scores4/survival.hi");
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_STREQ(saved[0].name, "Ostrel");
+}
+
 } // namespace

@@ -133,4 +133,53 @@ TEST(QuestPlayTest, QuestOneOneStartedFromTheSelectionIsPlayedToTheResults) {
     EXPECT_TRUE(end.HasText("1250")) << "the experience on the score card";
 }
 
+// Quest 1.1 again, with the player of the default settings, who neither
+// moves nor fires: the creatures kill him near frame 2560. The mouse button
+// goes down at 2580, when he lies dead, and stays down while the cursor
+// crosses "Main Menu" of the quest-failed screen from left to right (frames
+// 2710 to 2758); it is let go off the button at 2770, and a click on "Main
+// Menu" at 2810 leaves.
+std::string QuestFailedScript() {
+    std::string s = menu_run::SkipToMainMenu();
+    s += menu_run::ClickAt(1030, 229, 285); // "Play game"
+    s += menu_run::ClickAt(1210, 229, 296); // "Quests"
+    s += menu_run::ClickAt(1500, 240, 241); // 1.1 "Land Hostile"
+    s += "2580 buttondown 0\n2700 mouserel -3000 -3000\n2702 mouserel 100 386\n";
+    for (int i = 0; i < 25; ++i)
+        s += std::to_string(2710 + 2 * i) + " mouserel 10 0\n";
+    s += "2770 buttonup 0\n";
+    s += menu_run::ClickAt(2800, 230, 386); // "Main Menu"
+    s += menu_run::QuitAt(2950);
+    return s;
+}
+
+TEST(QuestPlayTest, AButtonHeldThroughTheDeathLeavesTheQuestFailedScreenOnlyAfterLetGo) {
+    const menu_run::GameRun run = menu_run::RunGame(QuestFailedScript(), nullptr);
+    ASSERT_FALSE(run.timedOut);
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    ASSERT_GT(run.digest.size(), 100u) << "the quest did not start";
+    EXPECT_EQ(run.digest.back().state, 12) << "the quest ends failed, and no game follows";
+    EXPECT_LE(run.digest.back().health, 0.0f);
+
+    auto failedShown = [](const TraceFrame& f) { return f.HasText("Quest failed, try again."); };
+    const int failed = run.FirstFrame(0, failedShown);
+    ASSERT_GT(failed, 2580) << "the button went down after the screen came: the script is out of step";
+    ASSERT_LT(failed, 2700) << "the screen came too late for the test";
+    // The held button crosses "Main Menu": its label is drawn hovered.
+    const TraceFrame* over = run.Frame(2740);
+    ASSERT_NE(over, nullptr);
+    EXPECT_TRUE(over->HasRecord("text small 202 380.5 FFFFFFFF 1 Main Menu"));
+    // Held over it and let go off it, the screen stays.
+    for (int frame : {2769, 2809}) {
+        ASSERT_NE(run.Frame(frame), nullptr);
+        EXPECT_TRUE(failedShown(*run.Frame(frame))) << frame;
+    }
+    // The click after the release leaves, for neither a game nor the quest selection.
+    const int left = run.FirstFrame(2810, [&](const TraceFrame& f) { return !failedShown(f); });
+    EXPECT_GT(left, 2810);
+    EXPECT_LT(left, 2900);
+    EXPECT_EQ(
+        run.FirstFrame(left, [](const TraceFrame& f) { return f.HasTexture("ui\\\\ui_textQuest.jaz"); }), -1);
+}
+
 } // namespace

@@ -211,4 +211,64 @@ TEST_F(QuestFailedTest, PlayAnotherAndMainMenuEndTheStreak) {
     }
 }
 
+// A press held through the end of play, by the mouse or a fire control, on
+// a button of the screen that follows: nothing happens until it is let go
+// (here with the cursor off the button), then a new press clicks.
+TEST_F(EndScreenTest, APressHeldFromPlayClicksNothingUntilLetGo) {
+    struct Case {
+        const char* name;
+        int state, mode;
+        void (*frame)();
+        float x, y; // the button under the cursor
+        bool (*done)();
+    };
+    const Case cases[] = {
+        {"game over: Ok", STATE_GAME_OVER, GAME_MODE_SURVIVAL, &GAME_GameOverFrame, X0 + 178, Y0 + 116,
+         [] { return g_screenPhase == 1; }},
+        {"typing mode's end: Ok", STATE_GAME_OVER, GAME_MODE_TYPO, &GAME_GameOverFrame, X0 + 178, Y0 + 116,
+         [] { return g_screenPhase == 1; }},
+        {"quest failed: Main Menu", STATE_QUEST_FAILED, GAME_MODE_QUESTS, &GAME_QuestFailedFrame, X0 + 52,
+         Y0 + 264, [] { return g_requestedState == STATE_MAIN_MENU; }},
+    };
+    const char* presses[] = {"mouse", "player 1's fire", "player 2's fire"};
+    for (const Case& c : cases) {
+        for (int press = 0; press < 3; ++press) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << presses[press]);
+            TearDown();
+            SetUp();
+            g_players[0].bindings[4] = 300;
+            g_players[1].bindings[4] = 301;
+            g_config.gameMode = c.mode;
+            std::snprintf(g_currentScore.name, sizeof(g_currentScore.name), "Ostrel");
+            Enter(c.state);
+            auto hold = [&](bool down) {
+                engine.mouseDown.clear();
+                engine.codesDown.clear();
+                if (down && press == 0) engine.mouseDown.insert(0);
+                if (down && press > 0) engine.codesDown.insert(300 + press - 1);
+            };
+            auto frame = [&] {
+                NextFrame();
+                UI_FollowPress();
+                c.frame();
+            };
+            CursorAt(c.x + 40, c.y + 16);
+            hold(true);
+            for (int i = 0; i < 5; ++i)
+                frame();
+            EXPECT_FALSE(c.done()) << "the held press clicked (or saved the name)";
+            EXPECT_EQ(g_requestedState, STATE_NONE);
+
+            CursorAt(10, 10);
+            hold(false);
+            frame();
+            CursorAt(c.x + 40, c.y + 16);
+            frame();
+            hold(true);
+            frame();
+            EXPECT_TRUE(c.done()) << "a new press clicks";
+        }
+    }
+}
+
 } // namespace

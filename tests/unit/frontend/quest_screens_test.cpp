@@ -274,6 +274,31 @@ TEST_F(QuestResultsTest, AClickSkipsTheCountUpAndTheRecordHoldsTheFinalTime) {
     EXPECT_NE(TextAt("State your name trooper!"), nullptr);
 }
 
+TEST_F(QuestResultsTest, APressHeldThroughTheWinSkipsNothingUntilLetGo) {
+    for (bool mouse : {true, false}) {
+        SCOPED_TRACE(mouse ? "mouse" : "fire");
+        QUEST_ResetResultsScreens();
+        UI_ResetWidgets();
+        g_screenPhase = -2;
+        g_players[0].bindings[4] = 300;
+        auto hold = [&](bool down) {
+            engine.mouseDown.clear();
+            engine.codesDown.clear();
+            if (down) mouse ? (void)engine.mouseDown.insert(0) : (void)engine.codesDown.insert(300);
+        };
+        hold(true);
+        for (int i = 0; i < 5; ++i)
+            Frame();
+        EXPECT_EQ(g_screenPhase, -1) << "the held press skipped the count-up";
+        hold(false);
+        Frame();
+        hold(true);
+        Frame();
+        EXPECT_EQ(g_screenPhase, 0) << "a new press skips it";
+        hold(false);
+    }
+}
+
 TEST_F(QuestResultsTest, AKeyHeldFromPlayTypesAndConfirmsNothingUntilLetGo) {
     // Held through the win: W repeats its letter, which the engine writes into
     // the buffer it was handed last; Enter repeats its character and reads as

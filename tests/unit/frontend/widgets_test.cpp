@@ -1,5 +1,11 @@
 #include "unit/frontend/ui_fake.h"
 
+#include "core/rand.h"
+#include "core/snd_samples.h"
+#include "core/snd_sound.h"
+#include "support/null_env.h"
+#include "support/temp_files.h"
+
 #include <cstring>
 
 namespace {
@@ -319,6 +325,86 @@ TEST_F(WidgetsTest, TextFieldShowsTheEndOfALongTextAndReportsEnter) {
     NextFrame();
     UI_TextField(p, &field);
     EXPECT_STREQ(buffer, "abc") << "the length ends the text";
+}
+
+TEST_F(WidgetsTest, ATypedCharacterClicksWithOneOfTheTwoNamedSamplesByOneDraw) {
+    // Three samples on the null device; the clicks are the first and the
+    // third, a pain cry between them, as when a sample before the second
+    // click failed to load and the later ones moved up.
+    struct SoundOn {
+        SoundOn() {
+            testsupport::SetHook("DRUSK_AUDIO", "null");
+            CON_SetDebugSink([](const char*) {});
+            SFX_ResetState();
+            SFX_ResetSampleIds();
+            g_config.noSounds = 0;
+        }
+        ~SoundOn() {
+            SFX_ResetState();
+            SFX_ResetSampleIds();
+            CON_SetDebugSink(nullptr);
+        }
+    } sound;
+    ASSERT_TRUE(SFX_Init());
+    testsupport::TempDir tmp{"typeclick"};
+    ASSERT_TRUE(tmp.ok());
+    // A mono 16-bit RIFF WAV at 44100 Hz of four silent frames.
+    std::vector<uint8_t> wav;
+    auto put = [&](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            wav.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i)
+            wav.push_back(static_cast<uint8_t>(t[i]));
+    };
+    tag("RIFF");
+    put(36 + 8, 4);
+    tag("WAVE");
+    tag("fmt ");
+    put(16, 4);
+    for (uint32_t field : {1u, 1u}) // PCM, one channel
+        put(field, 2);
+    put(44100, 4);
+    put(88200, 4);
+    for (uint32_t field : {2u, 16u}) // block, bits
+        put(field, 2);
+    tag("data");
+    put(8, 4);
+    put(0, 4);
+    put(0, 4);
+    int ids[3];
+    for (int i = 0; i < 3; ++i) {
+        const std::string path = tmp / ("s" + std::to_string(i) + ".wav");
+        ASSERT_TRUE(testsupport::WriteBytes(path, wav));
+        ids[i] = SFX_LoadSample(path.c_str());
+        ASSERT_EQ(ids[i], i);
+    }
+    sfx_ui_typeClick_01 = ids[0];
+    sfx_trooper_inPain_01 = ids[1];
+    sfx_ui_typeClick_02 = ids[2];
+
+    char buffer[32] = {};
+    UiTextField field{buffer, 0, 32, 100};
+    const float p[2] = {0, 0};
+    int played[3] = {};
+    for (int n = 0; n < 16; ++n) {
+        for (float& c : sampleCooldown)
+            c = 0.0f;
+        RandState next = CRT_MainRandState();
+        const int pick = RAND_Next(next) % 2;
+        engine.Type("k");
+        NextFrame();
+        UI_TextField(p, &field);
+        EXPECT_EQ(CRT_MainRandState().state, next.state) << "one draw for the character";
+        for (int i = 0; i < 3; ++i)
+            if (sampleCooldown[ids[i]] > 0.0f) ++played[i];
+        EXPECT_GT(sampleCooldown[ids[pick == 0 ? 0 : 2]], 0.0f) << "draw " << n;
+    }
+    EXPECT_EQ(played[1], 0) << "the sample between the clicks never plays";
+    EXPECT_GT(played[0], 0);
+    EXPECT_GT(played[2], 0);
+    EXPECT_EQ(played[0] + played[2], 16);
 }
 
 TEST_F(WidgetsTest, KeyboardOpenedDropDownClosesWithoutFocusOrMouse) {

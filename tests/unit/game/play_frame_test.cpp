@@ -48,10 +48,12 @@ class PlayFrameTest : public WorldTest {
         g_reflexBoostTimer = 0.0f;
         WorldTest::TearDown();
     }
-    // One play frame of dt seconds.
+    // One play frame of dt seconds; the press is followed first, as the
+    // frame callback's dispatch does.
     void Frame(float dt = 0.016f) {
         g_frameDt = dt;
         g_frameMs = static_cast<int32_t>(dt * 1000.0f);
+        UI_FollowPress();
         GAME_PlayFrame();
     }
     // One typed character: `key` goes down with it when given, as the
@@ -281,6 +283,42 @@ TEST_F(PlayFrameInputTest, AnxiousLoaderTakesOnlyNewPressesAndTheSignKeepsTheOth
         if (reloading) {
             EXPECT_NEAR(before - g_players[0].weapon.reloadLeft, dt + 0.05f, 1e-5f);
         }
+    }
+}
+
+TEST_F(PlayFrameInputTest, APressAScreenTookIsNoNewPressWhenPlayResumes) {
+    // Fire goes down on the pause menu or the perk selection, which takes it
+    // as its click, and is still down when play resumes mid-reload.
+    const float dt = 0.016f;
+    for (int screen : {STATE_PAUSE_MENU, STATE_PERK_SELECT}) {
+        SCOPED_TRACE(screen);
+        TearDown();
+        SetUp();
+        Player& p = g_players[0];
+        p.perkCounts[PERK_ANXIOUS_LOADER] = 1;
+        g_currentPlayer = 0;
+        PLAYER_StartReload();
+        g_frameDt = dt;
+        g_frameMs = static_cast<int32_t>(dt * 1000.0f);
+        g_gameState = screen;
+        Fire(true);
+        GAME_DispatchStateFrame();
+        UI_Clicked(); // as the screen's button takes it
+        GAME_DispatchStateFrame();
+
+        g_gameState = STATE_PLAYING;
+        g_requestedState = STATE_NONE;
+        float before = p.weapon.reloadLeft;
+        ASSERT_TRUE(GAME_DispatchStateFrame()) << "the play frame ran";
+        EXPECT_NEAR(before - p.weapon.reloadLeft, dt, 1e-5f) << "the held press took nothing off";
+
+        // Let go and pressed again in play: a new press.
+        Fire(false);
+        GAME_DispatchStateFrame();
+        Fire(true);
+        before = p.weapon.reloadLeft;
+        GAME_DispatchStateFrame();
+        EXPECT_NEAR(before - p.weapon.reloadLeft, dt + 0.05f, 1e-5f) << "a new press takes 0.05 s";
     }
 }
 
