@@ -5,11 +5,13 @@
 #include "core/settings.h"
 #include "formats/game_mode.h"
 #include "formats/online_records.h"
-#include "platform/plat_clock.h"
+#include "platform/plat_env.h"
 #include "platform/plat_http.h"
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -41,20 +43,65 @@ const char* const kAcceptTypes[] = {"image/gif",
 const char kExtraHeaders[] =
     "Content-Disposition: inline; filename=\"test\"\r\nContent-type: application/octet-stream";
 
-// Worker bookkeeping, all under g_lock.
-std::mutex g_lock;
-std::condition_variable g_endedCv;
+} // namespace
+
+// What a worker shares with the main thread, owned by both: a worker left
+// behind at exit keeps it alive by itself, so nothing it touches from then on
+// is destroyed by the exit.
+struct OnlineWorker {
+    OnlineJob job; // set before the thread starts; the worker takes it
+    std::atomic<bool> abort{false};
+
+    // `ended` and the handover, under `lock`.
+    std::mutex lock;
+    std::condition_variable endedCv;
+    bool ended = false;
+    // The final table of the exchange, until the main thread takes it.
+    bool handoverPending = false;
+    ScoreTable handover;
+
+    // Held by the worker around each use of the program's shared state (the
+    // console, the score files and tables, ONLINE_STATUS). The main thread
+    // takes it to let a worker go; from then on the worker keeps to this
+    // record and its own stack.
+    std::mutex useLock;
+    bool letGo = false;
+};
+
+namespace {
+
+// Main thread only: the state of the last worker (or of exchanges run on the
+// main thread), and the worker's thread.
+std::shared_ptr<OnlineWorker> g_state;
 std::thread g_worker;
-bool g_workerEnded = true;
-std::unique_ptr<OnlineJob> g_nextJob;
-// The final table of the last exchange, until the main thread takes it.
-bool g_handoverPending = false;
-ScoreTable g_handover;
 
-std::atomic<bool> g_abort{false};
+OnlineWorker& MainState() {
+    if (!g_state) g_state = std::make_shared<OnlineWorker>();
+    return *g_state;
+}
 
-void Flush() {
-    CON_WriteLogFile(g_console, "console.log");
+// Runs `use` unless the main thread has let the worker go.
+template <typename F> void Use(OnlineWorker& w, F use) {
+    std::lock_guard<std::mutex> hold(w.useLock);
+    if (!w.letGo) use();
+}
+
+void Log(OnlineWorker& w, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void Log(OnlineWorker& w, const char* format, ...) {
+    char text[CON_PRINT_MAX];
+    va_list ap;
+    va_start(ap, format);
+    std::vsnprintf(text, sizeof(text), format, ap);
+    va_end(ap);
+    Use(w, [&] { CON_Printf(g_console, "%s", text); });
+}
+
+void Publish(OnlineWorker& w, int status) {
+    Use(w, [&] { ONLINE_STATUS.store(status, std::memory_order_release); });
+}
+
+void Flush(OnlineWorker& w) {
+    Use(w, [] { CON_WriteLogFile(g_console, "console.log"); });
 }
 
 int HexDigit(char c) {
@@ -79,14 +126,23 @@ const char* VarText(const char* name, const char* fallback) {
     return v && v->text && v->text[0] ? v->text : fallback;
 }
 
-void Pause() {
-    plat::SleepMs(ONLINE_FAST.load(std::memory_order_acquire) ? kFastPauseMs : kPauseMs);
+// The pause only shows the status to the screen: none once the worker is let
+// go. Its length is settled while the program is there to ask; the sleep
+// itself holds nothing, so letting the worker go never waits for it.
+void Pause(OnlineWorker& w) {
+    int ms = 0;
+    Use(w, [&ms] {
+        ms = ONLINE_FAST.load(std::memory_order_acquire) ? kFastPauseMs : kPauseMs;
+        if (plat::GetHooks().fixedStepMs > 0) ms = 0; // tests do not wait
+    });
+    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 // The network part of an exchange: send `length` bytes of `buffer`, read the
 // reply into it and store the received records. True on success.
-bool Exchange(const OnlineJob& job, std::vector<uint8_t>& buffer, size_t length, int sent, ScoreWork& work) {
-    plat::HttpSession* session = plat::HttpOpen("Torvash", &g_abort);
+bool Exchange(OnlineWorker& w, const OnlineJob& job, std::vector<uint8_t>& buffer, size_t length, int sent,
+              ScoreWork& work) {
+    plat::HttpSession* session = plat::HttpOpen("Torvash", &w.abort);
     plat::HttpConnection* connection = nullptr;
     plat::HttpRequest* request = nullptr;
     auto close = [&] {
@@ -95,25 +151,25 @@ bool Exchange(const OnlineJob& job, std::vector<uint8_t>& buffer, size_t length,
         plat::HttpClose(session);
     };
     if (!session) {
-        CON_Printf(g_console, "ONLINE Scores: InternetOpen failed.\n");
+        Log(w, "ONLINE Scores: InternetOpen failed.\n");
         return false;
     }
     connection = plat::HttpConnect(session, job.host.c_str(), job.port, "guest", "");
     if (!connection) {
-        CON_Printf(g_console, "ONLINE Scores: InternetConnect failed.\n");
+        Log(w, "ONLINE Scores: InternetConnect failed.\n");
         close();
         return false;
     }
     request = plat::HttpOpenRequest(connection, "POST", ONLINE_SCORE_PATH, "HTTP/1.1", "none", kAcceptTypes);
     if (!request) {
-        CON_Printf(g_console, "ONLINE Scores: HttpOpenRequest failed.\n");
+        Log(w, "ONLINE Scores: HttpOpenRequest failed.\n");
         close();
         return false;
     }
     bool delivered = plat::HttpSendRequest(request, kExtraHeaders, buffer.data(), length);
-    CON_Printf(g_console, "<-- Sending %d scores in %d bytes.\n", sent, static_cast<int>(length));
+    Log(w, "<-- Sending %d scores in %d bytes.\n", sent, static_cast<int>(length));
     if (!delivered) {
-        CON_Printf(g_console, "ONLINE Scores: HttpSendRequest failed.\n");
+        Log(w, "ONLINE Scores: HttpSendRequest failed.\n");
         close();
         return false;
     }
@@ -122,16 +178,16 @@ bool Exchange(const OnlineJob& job, std::vector<uint8_t>& buffer, size_t length,
     size_t held = 0;
     for (;;) {
         if (held + kReadPiece > buffer.size()) {
-            CON_Printf(g_console, "Warning: receiving too much data, breaking out..\n");
+            Log(w, "Warning: receiving too much data, breaking out..\n");
             break;
         }
         size_t got = 0;
         if (!plat::HttpReadFile(request, buffer.data() + held, kReadPiece, &got)) {
-            CON_Printf(g_console, "ONLINE Scores: InternetReadFile failed.\n");
-            CON_Printf(g_console, "Reason: %d\n", plat::HttpLastError(request));
+            Log(w, "ONLINE Scores: InternetReadFile failed.\n");
+            Log(w, "Reason: %d\n", plat::HttpLastError(request));
             char* text = reinterpret_cast<char*>(buffer.data());
             plat::HttpLastResponseInfo(request, text, buffer.size());
-            CON_Printf(g_console, "Or: %s\n", text);
+            Log(w, "Or: %s\n", text);
             close();
             return false;
         }
@@ -140,44 +196,30 @@ bool Exchange(const OnlineJob& job, std::vector<uint8_t>& buffer, size_t length,
     }
     close();
 
-    CON_Printf(g_console, "ONLINE Scores: Beginning to parse data..\n");
+    Log(w, "ONLINE Scores: Beginning to parse data..\n");
     const char* text = reinterpret_cast<const char*>(buffer.data());
     OnlineReply reply = OnlineReply_Parse(buffer.data(), held);
     if (reply.kind == OnlineReplyKind::Other) {
-        CON_Printf(g_console, "invalid feedback (%d bytes).\n", static_cast<int>(held));
-        CON_Printf(g_console, "<-- (%d %d)\n", buffer[0], buffer[1]);
-        CON_Printf(g_console, "->%.512s<-\n", text);
+        Log(w, "invalid feedback (%d bytes).\n", static_cast<int>(held));
+        Log(w, "<-- (%d %d)\n", buffer[0], buffer[1]);
+        Log(w, "->%.512s<-\n", text);
     } else {
-        CON_Printf(g_console, "<-- %d scores (%d+%d) received in %d bytes.\n", reply.a + reply.b, reply.a,
-                   reply.b, static_cast<int>(held));
+        Log(w, "<-- %d scores (%d+%d) received in %d bytes.\n", reply.a + reply.b, reply.a, reply.b,
+            static_cast<int>(held));
         if (reply.kind == OnlineReplyKind::WrongSize) {
-            CON_Printf(g_console, "! Invalid number of bytes received (%d should be %d).\n",
-                       reply.heldAfterHead, reply.expected);
-            CON_Printf(g_console, "->%.512s<-\n", text);
+            Log(w, "! Invalid number of bytes received (%d should be %d).\n", reply.heldAfterHead,
+                reply.expected);
+            Log(w, "->%.512s<-\n", text);
             return false;
         }
-        CON_Printf(g_console, "- Saving scores...\n");
+        Log(w, "- Saving scores...\n");
         for (int i = 0; i < reply.a + reply.b; ++i) {
             ScoreRecord received = SCORE_FromReplyForm(OnlineReply_Record(reply, i), job.view.hardcore != 0);
-            SCORE_SaveWith(work, &received);
+            Use(w, [&] { SCORE_SaveWith(work, &received); });
         }
     }
-    CON_Printf(g_console, "ONLINE Scores: Scores sent and received ok.\n");
+    Log(w, "ONLINE Scores: Scores sent and received ok.\n");
     return true;
-}
-
-void WorkerBody() {
-    std::unique_ptr<OnlineJob> job;
-    {
-        std::lock_guard<std::mutex> lock(g_lock);
-        job = std::move(g_nextJob);
-    }
-    // Started without ONLINE_StartWorker: the settings as they are now.
-    if (!job) job = std::make_unique<OnlineJob>(ONLINE_MakeJob());
-    ONLINE_RunExchange(std::move(*job));
-    std::lock_guard<std::mutex> lock(g_lock);
-    g_workerEnded = true;
-    g_endedCv.notify_all();
 }
 
 } // namespace
@@ -216,19 +258,22 @@ OnlineJob ONLINE_MakeJob() {
     return job;
 }
 
-void ONLINE_RunExchange(OnlineJob job) {
-    CON_Printf(g_console, "beginthread () highscores thread.\n");
-    Flush();
+namespace {
+
+// One exchange for `job`, on the calling thread, sharing `w` with the main thread.
+void RunExchange(OnlineWorker& w, OnlineJob job) {
+    Log(w, "beginthread () highscores thread.\n");
+    Flush(w);
     // The worker's own table and record: the shared ones stay as the main
     // thread sees them until it takes the final table over.
     auto table = std::make_unique<ScoreTable>();
     ScoreRecord current = job.current;
     ScoreWork work{job.view, table.get(), &current, &job.rand, &job.localTime};
-    ONLINE_STATUS.store(ONLINE_RUNNING, std::memory_order_release);
+    Publish(w, ONLINE_RUNNING);
 
     // Records known only to the service are not sent back to it.
     work.view.showOnline = 0;
-    SCORE_LoadTableWith(work);
+    Use(w, [&] { SCORE_LoadTableWith(work); });
     work.view.showOnline = 1;
 
     std::vector<uint8_t> buffer(ONLINE_BUFFER_SIZE);
@@ -246,7 +291,7 @@ void ONLINE_RunExchange(OnlineJob job) {
         const ScoreRecord& r = table->entries[i];
         if (r.flags != 0 && !(r.flags & SCORE_FLAG_CONFIRMED)) continue;
         if (!SCORE_IsPlausible(&r)) {
-            CON_Printf(g_console, "Detected a potential illegal score: refusing to send it online.\n");
+            Log(w, "Detected a potential illegal score: refusing to send it online.\n");
             continue;
         }
         size_t longer = OnlineRequest_Append(buffer.data(), length, buffer.size(), r);
@@ -254,38 +299,48 @@ void ONLINE_RunExchange(OnlineJob job) {
         length = longer;
     }
 
-    bool ok = Exchange(job, buffer, length, sent, work);
+    bool ok = Exchange(w, job, buffer, length, sent, work);
 
-    CON_Printf(g_console, "ONLINE Scores: CleanUp\n");
+    Log(w, "ONLINE Scores: CleanUp\n");
     buffer = std::vector<uint8_t>();
-    SCORE_LoadTableWith(work);
+    Use(w, [&] { SCORE_LoadTableWith(work); });
     {
-        std::lock_guard<std::mutex> lock(g_lock);
-        g_handover = *table;
-        g_handoverPending = true;
+        std::lock_guard<std::mutex> lock(w.lock);
+        w.handover = *table;
+        w.handoverPending = true;
     }
-    Pause();
+    Pause(w);
     if (ok) {
-        ONLINE_STATUS.store(ONLINE_DONE, std::memory_order_release);
-        Pause();
-        ONLINE_STATUS.store(ONLINE_IDLE, std::memory_order_release);
+        Publish(w, ONLINE_DONE);
+        Pause(w);
+        Publish(w, ONLINE_IDLE);
     } else {
-        ONLINE_STATUS.store(ONLINE_FAILED, std::memory_order_release);
+        Publish(w, ONLINE_FAILED);
     }
-    CON_Printf(g_console, "endthread ()  (High scores)\n");
+    Log(w, "endthread ()  (High scores)\n");
 }
 
-void SCORE_OnlineThread() {
-    WorkerBody();
+} // namespace
+
+void ONLINE_RunExchange(OnlineJob job) {
+    RunExchange(MainState(), std::move(job));
+}
+
+void SCORE_OnlineThread(std::shared_ptr<OnlineWorker> worker) {
+    RunExchange(*worker, std::move(worker->job));
+    std::lock_guard<std::mutex> lock(worker->lock);
+    worker->ended = true;
+    worker->endedCv.notify_all();
 }
 
 int ONLINE_PollStatus() {
     int status = ONLINE_STATUS.load(std::memory_order_acquire);
-    if (status == ONLINE_RUNNING) return status;
-    std::lock_guard<std::mutex> lock(g_lock);
-    if (g_handoverPending) {
-        g_scoreTable = g_handover;
-        g_handoverPending = false;
+    if (status == ONLINE_RUNNING || !g_state) return status;
+    OnlineWorker& w = *g_state;
+    std::lock_guard<std::mutex> lock(w.lock);
+    if (w.handoverPending) {
+        g_scoreTable = w.handover;
+        w.handoverPending = false;
         g_config.showOnlineScores = 1;
     }
     return status;
@@ -294,46 +349,57 @@ int ONLINE_PollStatus() {
 bool ONLINE_StartWorker(const OnlineJob* job) {
     int status = ONLINE_PollStatus();
     if (status == ONLINE_RUNNING || status == ONLINE_DONE) return false;
-    {
-        std::unique_lock<std::mutex> lock(g_lock);
-        // The last worker has published its status: at most its final log line is left.
-        g_endedCv.wait(lock, [] { return g_workerEnded; });
-    }
+    // The last worker has published its status: at most its final log line is left.
     if (g_worker.joinable()) g_worker.join();
-    std::lock_guard<std::mutex> lock(g_lock);
-    g_nextJob = std::make_unique<OnlineJob>(job ? *job : ONLINE_MakeJob());
-    g_workerEnded = false;
-    g_abort.store(false, std::memory_order_release);
+    // The HTTP library is set up here, on the main thread: a worker left
+    // behind at exit then holds none of the library's program-wide state.
+    plat::HttpGlobalInit();
+    auto worker = std::make_shared<OnlineWorker>();
+    worker->job = job ? *job : ONLINE_MakeJob();
+    g_state = worker;
     ONLINE_STATUS.store(ONLINE_RUNNING, std::memory_order_release);
-    g_worker = std::thread(&SCORE_OnlineThread);
+    g_worker = std::thread(&SCORE_OnlineThread, std::move(worker));
     return true;
 }
 
 bool ONLINE_WaitForWorker(int ms) {
     if (!g_worker.joinable()) return true;
-    std::unique_lock<std::mutex> lock(g_lock);
-    bool ended = g_endedCv.wait_for(lock, std::chrono::milliseconds(ms), [] { return g_workerEnded; });
-    if (!ended) {
-        g_abort.store(true, std::memory_order_release);
-        ended =
-            g_endedCv.wait_for(lock, std::chrono::milliseconds(kAbandonWaitMs), [] { return g_workerEnded; });
+    OnlineWorker& w = MainState();
+    bool ended;
+    {
+        std::unique_lock<std::mutex> lock(w.lock);
+        ended = w.endedCv.wait_for(lock, std::chrono::milliseconds(ms), [&w] { return w.ended; });
+        if (!ended) {
+            w.abort.store(true, std::memory_order_release);
+            ended =
+                w.endedCv.wait_for(lock, std::chrono::milliseconds(kAbandonWaitMs), [&w] { return w.ended; });
+        }
     }
-    lock.unlock();
     if (ended) {
         g_worker.join();
-    } else {
-        g_worker.detach();
+        return true;
     }
-    return ended;
+    // Left behind: once it is let go (after any use of the program's state
+    // it is in the middle of), the worker keeps to its own record, which it
+    // holds itself, and the exit may destroy everything else.
+    {
+        std::lock_guard<std::mutex> hold(w.useLock);
+        w.letGo = true;
+    }
+    g_worker.detach();
+    // What the worker would have published: the exchange ends as failed, or
+    // after a success as idle, and its table is taken over if it got that far.
+    int status = ONLINE_STATUS.load(std::memory_order_acquire);
+    if (status == ONLINE_RUNNING) ONLINE_STATUS.store(ONLINE_FAILED, std::memory_order_release);
+    if (status == ONLINE_DONE) ONLINE_STATUS.store(ONLINE_IDLE, std::memory_order_release);
+    ONLINE_PollStatus();
+    g_state.reset();
+    return false;
 }
 
 void ONLINE_ResetState() {
     ONLINE_WaitForWorker();
-    std::lock_guard<std::mutex> lock(g_lock);
-    g_nextJob.reset();
-    g_handoverPending = false;
-    g_workerEnded = true;
-    g_abort.store(false);
+    g_state.reset();
     ONLINE_STATUS.store(ONLINE_IDLE);
     ONLINE_FAST.store(false);
 }

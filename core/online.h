@@ -5,6 +5,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/scores.h"
@@ -47,8 +48,11 @@ struct OnlineJob {
 // host setting ends in ":port").
 OnlineJob ONLINE_MakeJob();
 
-// The thread body for the job prepared by ONLINE_StartWorker.
-void SCORE_OnlineThread();
+// What one worker shares with the main thread (its job, abort flag, status
+// hand-over); both own it.
+struct OnlineWorker;
+// The thread body: the exchange of the job that ONLINE_StartWorker put in `worker`.
+void SCORE_OnlineThread(std::shared_ptr<OnlineWorker> worker);
 // One exchange for `job` on the calling thread, from the first log line to
 // the last status; hands its final table over.
 void ONLINE_RunExchange(OnlineJob job);
@@ -62,7 +66,10 @@ bool ONLINE_StartWorker(const OnlineJob* job = nullptr);
 int ONLINE_PollStatus();
 // Shut-down: waits up to `ms` for a running worker to end, then makes it
 // abandon its transfer and waits briefly once more; a worker still running
-// after that is left behind. True when no worker is left.
+// after that is left behind, and from then on touches nothing of the program
+// (console, score files and tables, ONLINE_STATUS), so the program may exit;
+// the status is left as the worker would have left it (failed, or idle after
+// a success). True when no worker is left.
 bool ONLINE_WaitForWorker(int ms = 3000);
 
 // Back to program start (tests): waits for a worker, idle status.

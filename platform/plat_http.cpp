@@ -43,6 +43,7 @@ constexpr long kConnectTimeoutS = 60;
 constexpr long kStallTimeoutS = 30;
 
 std::once_flag g_curlInit;
+bool g_curlReady = false;
 
 bool HostNameOk(const char* host) {
     // Letters, digits, '-', '.' (names and IPv4 addresses): nothing that could
@@ -86,10 +87,13 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 } // namespace
 
+bool HttpGlobalInit() {
+    std::call_once(g_curlInit, [] { g_curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
+    return g_curlReady;
+}
+
 HttpSession* HttpOpen(const char* agent, const std::atomic<bool>* abort) {
-    bool ok = true;
-    std::call_once(g_curlInit, [&ok] { ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
-    if (!ok) return nullptr;
+    if (!HttpGlobalInit()) return nullptr;
     return new HttpSession{agent ? agent : "", abort};
 }
 

@@ -12,6 +12,11 @@ struct HttpSession;
 struct HttpConnection;
 struct HttpRequest;
 
+// Sets up the HTTP library for the whole program, once; false when it cannot
+// be. Meant for the main thread before other threads use HTTP, so the
+// library's program-wide and per-thread set-up belongs to that thread;
+// HttpOpen does it otherwise.
+bool HttpGlobalInit();
 // A session with a user agent. `abort`, when given, ends any transfer of the
 // session soon after it turns true.
 HttpSession* HttpOpen(const char* agent, const std::atomic<bool>* abort = nullptr);

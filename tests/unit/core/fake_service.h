@@ -10,6 +10,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,6 +46,13 @@ class FakeService {
     std::string request() {
         if (thread_.joinable()) thread_.join();
         return request_;
+    }
+    // Until the whole request is in (true) or `ms` have passed.
+    bool WaitForRequest(int ms) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (!received_.load() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return received_.load();
     }
     std::string Body() {
         std::string r = request();
@@ -80,6 +89,7 @@ class FakeService {
             if (end != std::string::npos && cl != std::string::npos && cl < end)
                 want = end + 4 + std::stoul(request_.substr(cl + 16));
         }
+        received_.store(true);
         if (stall_) {
             Wait(c, 5000); // until the client hangs up
         } else {
@@ -99,6 +109,7 @@ class FakeService {
     int port_ = 0;
     std::thread thread_;
     std::string request_;
+    std::atomic<bool> received_{false};
 };
 
 inline Bytes ReplyOf(const std::vector<ScoreRecord>& a, const std::vector<ScoreRecord>& b,

@@ -13,14 +13,66 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
 using namespace scoretest;
+
+// Watches, at the very end of a process's exit, what a worker left behind
+// still does once the exit has destroyed the program's static objects. Only
+// plain values here: they outlive every destructor.
+std::atomic<bool> g_watchExit{false};
+std::atomic<pid_t> g_exitingThread{0};
+std::atomic<int> g_statusLeft{0};
+std::atomic<int> g_printsAfterLetGo{0};
+
+void CountWorkerPrints(const char*) {
+    if (::gettid() != g_exitingThread.load()) g_printsAfterLetGo.fetch_add(1);
+}
+
+int OtherThreads() {
+    int n = 0;
+    if (DIR* d = ::opendir("/proc/self/task")) {
+        while (const dirent* e = ::readdir(d))
+            if (e->d_name[0] != '.') ++n;
+        ::closedir(d);
+    }
+    return n - 1;
+}
+
+struct ExitWatch {
+    ExitWatch() {}
+    ~ExitWatch() {
+        if (!g_watchExit.load()) return;
+        // The abandoned transfer ends by itself within seconds; then the worker's last steps.
+        for (int i = 0; i < 1000 && OtherThreads() > 0; ++i)
+            ::usleep(10000);
+        bool fault = false;
+        auto report = [&fault](const char* what) {
+            ssize_t n = ::write(2, what, std::strlen(what));
+            (void)n;
+            fault = true;
+        };
+        if (OtherThreads() > 0) report("the left worker never ended\n");
+        if (g_printsAfterLetGo.load() != 0) report("the left worker printed during the exit\n");
+        if (ONLINE_STATUS.load() != g_statusLeft.load())
+            report("the left worker set the status during the exit\n");
+        if (fault) std::_Exit(3);
+    }
+};
+// Constructed before, so destroyed after, every other static object of the
+// test program, the console and the online worker's included.
+__attribute__((init_priority(101))) ExitWatch g_exitWatch;
 
 class Online : public ScoreTest {
   protected:
@@ -283,7 +335,42 @@ TEST_F(Online, ShutDownWaitIsBounded) {
     while (ONLINE_PollStatus() != ONLINE_FAILED && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(ONLINE_PollStatus(), ONLINE_FAILED) << (ended ? "joined" : "left behind");
-    EXPECT_TRUE(Logged("ONLINE Scores: HttpSendRequest failed.\n"));
+    // A worker left behind may not log any more; one that ended said why.
+    if (ended) {
+        EXPECT_TRUE(Logged("ONLINE Scores: HttpSendRequest failed.\n"));
+    }
+}
+
+TEST_F(Online, WorkerLeftBehindTouchesNothingTheExitDestroys) {
+    // Real pauses, the long ones, as when a game ends.
+    testsupport::SetHook("DRUSK_FIXED_STEP_MS", nullptr);
+    ONLINE_FAST = false;
+    // In a child that really exits: the worker runs on while the exit destroys
+    // the console, the score store and the online state, and is watched after that.
+    EXPECT_EXIT(
+        {
+            // Services that take the request and never answer; kept to the end.
+            std::vector<std::unique_ptr<FakeService>> services;
+            bool leftBehind = false;
+            // The transfer looks at the abandon flag about once a second, so a
+            // worker may still end within the wait; then it is tried again.
+            for (int attempt = 0; attempt < 5 && !leftBehind; ++attempt) {
+                services.push_back(std::make_unique<FakeService>("", true));
+                OnlineJob job = Job(services.back()->port());
+                if (!ONLINE_StartWorker(&job) || !services.back()->WaitForRequest(5000)) break;
+                leftBehind = !ONLINE_WaitForWorker(300);
+            }
+            if (!leftBehind) {
+                std::fprintf(stderr, "no worker was left behind\n");
+                std::_Exit(2);
+            }
+            g_statusLeft = ONLINE_STATUS.load();
+            g_exitingThread = ::gettid();
+            CON_SetDebugSink(&CountWorkerPrints);
+            g_watchExit = true;
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
