@@ -228,6 +228,8 @@ bool GAME_Frame() {
     GAME_DrawFrameCounter();
     g_engine->SetColor(1, 1, 1, 0.6f);
     CON_Draw(g_console);
+    // A draw whose number nobody uses: it moves the random sequence on once a
+    // frame, and every replay and recorded game relies on that, so it stays.
     CRT_Rand();
     SFX_Update();
 

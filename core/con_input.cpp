@@ -20,11 +20,6 @@ bool s_openMirror = false;
 constexpr float kSlideSpeed = 500.0f; // pixels per second
 constexpr int kLineHeight = 16;
 
-enum {
-    CH_BACKSPACE = 8,
-    CH_ENTER = 13,
-};
-
 float Clamp01(float v) {
     return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
 }

@@ -122,6 +122,12 @@ void CON_Reset(Console* con);
 
 // ---- Input and drawing ----
 
+// The control codes that typed characters carry for these two keys.
+enum {
+    CH_BACKSPACE = 8,
+    CH_ENTER = 13,
+};
+
 void CON_SetOpen(Console* con, bool open);
 int CON_PollTypedChar();
 // Flushes the engine's keyboard and drops one typed character, so that a key

@@ -21,10 +21,10 @@ extern float g_screenWidth, g_screenHeight;
 extern uint32_t g_totalPlayMs;   // total milliseconds played over all runs
 extern bool g_totalPlayMsLoaded; // read from the store this run (only then written back)
 extern bool g_suspended;         // the window is inactive
-// The text-input buffer handed to the engine, which edits it from typed
-// characters. The game itself reads typed characters one at a time through
-// the engine's GetChar and never reads this buffer; the engine needs it
-// registered all the same.
+// The text-input target handed to the engine at start-up: typed characters
+// edit it until a text field hands the engine its own buffer. Nothing reads
+// it (the game takes typed characters one at a time through GetChar), and
+// without it the engine would edit an internal buffer of its own.
 extern char g_textInput[510];
 extern int32_t g_textInputLength;
 extern LocalTime g_localTime;

@@ -497,7 +497,7 @@ bool UI_TextField(const float* pos, UiTextField* field) {
         while (CON_PollTypedChar() != 0) {
         }
         g_engine->SetTextInputBuffer(nullptr, nullptr, 0);
-    } else if (ch == 13) {
+    } else if (ch == CH_ENTER) {
         // Consume the Enter keys so that nothing else acts on this press.
         Pressed(KEY_RETURN);
         Pressed(KEY_NUMPADENTER);

@@ -353,6 +353,8 @@ void QUEST_ScriptTheKilling(SpawnEntry* entries, int32_t* count) {
     Writer w(entries, count);
     for (int k = 0; k < 10; ++k) {
         const int t = 2000 + 6000 * k;
+        // Two draws whose numbers go unused: the later draws, and so every
+        // replay and recorded game of this quest, depend on them; they stay.
         CRT_Rand();
         CRT_Rand();
         const int templateId = 19 + k % 3;

@@ -10,6 +10,7 @@
 #include "game/player.h"
 #include "game/quests.h"
 #include "game/spawn.h"
+#include "game/weapons.h"
 
 #include <cstring>
 
@@ -59,8 +60,13 @@ constexpr Placement kLeftGroup[] = {{29, -164, 412}, {31, -184, 512}, {29, -154,
 constexpr Placement kRightGroup[] = {{29, 1188, 412}, {31, 1208, 512}, {29, 1178, 612}};
 constexpr Placement kLowRightGroup[] = {{29, 1188, 1136}, {31, 1208, 512}, {29, 1178, 612}};
 
-// The carriers' bonuses by wave 1..5: type and amount (-1 the type's default).
-constexpr int32_t kCarrierBonus[5][2] = {{13, -1}, {3, 5}, {6, -1}, {5, -1}, {9, -1}};
+// The carriers' bonuses by wave 1..5: type and amount (-1 the type's default;
+// for a weapon bonus, the weapon id).
+constexpr int32_t kCarrierBonus[5][2] = {{BT_SPEED, -1},
+                                         {BT_WEAPON, WEAPON_SUBMACHINE_GUN},
+                                         {BT_DOUBLE_EXPERIENCE, -1},
+                                         {BT_NUKE, -1},
+                                         {BT_REFLEX_BOOST, -1}};
 
 Actor* Spawn(SpawnTemplateId id, float x, float y) {
     const float pos[2] = {x, y};

@@ -340,8 +340,8 @@ void TYPO_HandleTyping(bool* fire, bool* reload) {
         g_typoLine[0] = '\0';
     }
     int ch = CON_PollTypedChar();
-    if (ch != 0 && ch != 13) {
-        if (ch == 8) {
+    if (ch != 0 && ch != CH_ENTER) {
+        if (ch == CH_BACKSPACE) {
             if (g_typoLineLength > 0) --g_typoLineLength;
             g_typoLine[g_typoLineLength] = '\0';
         } else if (g_typoLineLength < TYPO_LINE_MAX) {
