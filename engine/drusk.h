@@ -95,6 +95,9 @@ enum {
     ECFG_DEPTH_BUFFER = 53,
     ECFG_PRESENT_NOW = 54,
     ECFG_JOYSTICK_STATE = 56,
+    // x: bool, written by each mouse poll (writes are ignored): the mouse is a
+    // pointer that reports positions, and GetMouseX/Y read its place in the picture.
+    ECFG_ABSOLUTE_POINTER = 57,
     ECFG_D3D_OBJECT = 80,
     ECFG_D3D_DEVICE = 81,
     ECFG_DEVICE_WINDOW = 82,
