@@ -88,7 +88,15 @@ void UpdateCursor() {
             g_cursorY += b * s * g_frameDt * 540.0f;
         }
     }
-    if (mouseMoves) {
+    if (mouseMoves && g_engine->GetConfigVar(ECFG_ABSOLUTE_POINTER).x.b) {
+        // A pointer that reports positions puts the cursor under itself
+        // whenever it moves, whatever the sensitivity; until then the cursor
+        // stays where it was put.
+        if (dx != 0.0f || dy != 0.0f) {
+            g_cursorX = g_engine->GetMouseX();
+            g_cursorY = g_engine->GetMouseY();
+        }
+    } else if (mouseMoves) {
         g_cursorX += dx * s * 2.0f;
         g_cursorY += dy * s * 2.0f;
     }

@@ -95,6 +95,8 @@ enum {
     ECFG_DEPTH_BUFFER = 53,         // x.b: a 16-bit depth buffer
     ECFG_PRESENT_NOW = 54,          // setting it presents the back buffer at once; not stored
     ECFG_JOYSTICK_STATE = 56,       // ptr, out: the engine's joystick state, renewed every poll
+    ECFG_ABSOLUTE_POINTER = 57,     // x.b, out: the mouse is a pointer that reports positions;
+                                    // GetMouseX/Y then read its place (each poll; writes ignored)
     ECFG_D3D_OBJECT = 80,           // ptr, out: an opaque graphics handle, set at device creation
     ECFG_D3D_DEVICE = 81,           // ptr, out: an opaque device handle, set at device creation
     ECFG_DEVICE_WINDOW = 82,        // ptr: points at a window handle; after Init at the main window's

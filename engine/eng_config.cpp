@@ -269,6 +269,8 @@ void SetConfigVar(int id, ConfigValue value) {
     case ECFG_PRESENT_NOW:
         if (HasDevice()) plat::GfxPresent();
         return;
+    case ECFG_ABSOLUTE_POINTER:
+        return; // the mouse poll's output
     case ECFG_DEVICE_WINDOW:
         e = value;
         // A null pointer names no window; keep the main window.

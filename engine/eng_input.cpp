@@ -199,6 +199,15 @@ void PollMouse() {
     g_mouseAccX += g_mouseDx;
     g_mouseAccY += g_mouseDy;
     g_mouseAccZ += g_mouseDz;
+    // A pointer that reports positions is where it says, now: the position
+    // does not trail by a pass, so a click lands where the pointer is.
+    int px = 0, py = 0;
+    const bool absolute = plat::MouseAbsolutePosition(&px, &py);
+    if (absolute) {
+        g_mouseAccX = g_mouseX = static_cast<float>(px);
+        g_mouseAccY = g_mouseY = static_cast<float>(py);
+    }
+    StoreConfigVar(ECFG_ABSOLUTE_POINTER, CV_Bool(absolute));
 }
 
 void SetInputPollingPaused(bool paused) {

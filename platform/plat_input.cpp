@@ -197,7 +197,8 @@ struct MouseDevice {
 // machine tablets, XTest) give relative mode no motion, or motion made of
 // their positions. Each read compares the relative motion with the pointer's
 // own movement; after a few reads in a row that do not fit, motion is taken
-// from the pointer's position instead, for as long as the device lives.
+// from the pointer's position instead, for as long as the device lives, and
+// that position is offered too (MouseAbsolutePosition).
 struct PointerTrack {
     bool absolute = false;
     bool known = false; // x, y hold the position of the previous read
@@ -205,6 +206,7 @@ struct PointerTrack {
     int mismatches = 0;
     int relX = 0, relY = 0;         // relative motion since the previous read (window pixels)
     int lastRelX = 0, lastRelY = 0; // the latest motion event's
+    int pictureX = 0, pictureY = 0; // the position of the latest read in the picture
 };
 constexpr int kAbsolutePointerReads = 3;
 
@@ -254,11 +256,16 @@ void TrackPointer() {
     int wx = 0, wy = 0, rx = 0, ry = 0;
     if (!QueryPointer(NativeWindowHandle(), &wx, &wy, &rx, &ry)) return;
     const int ax = wx - g_pointer.x, ay = wy - g_pointer.y;
+    int px = 0, py = 0;
+    WindowToPicture(wx, wy, &px, &py);
+    const int pdx = px - g_pointer.pictureX, pdy = py - g_pointer.pictureY;
     const bool known = g_pointer.known;
     const int relX = g_pointer.relX, relY = g_pointer.relY;
     g_pointer.known = true;
     g_pointer.x = wx;
     g_pointer.y = wy;
+    g_pointer.pictureX = px;
+    g_pointer.pictureY = py;
     g_pointer.relX = g_pointer.relY = 0;
     if (!known || (ax == 0 && ay == 0)) return;
     if (!g_pointer.absolute) {
@@ -276,10 +283,10 @@ void TrackPointer() {
         // This read's motion is the pointer's, not what relative mode made of it.
         g_mouse.dx = g_mouse.dy = 0;
     }
-    int dx = 0, dy = 0;
-    WindowMotionToPicture(ax, ay, &dx, &dy);
-    g_mouse.dx += dx;
-    g_mouse.dy += dy;
+    // Motion between positions in the picture, so that it is non-zero
+    // exactly when the reported position changes.
+    g_mouse.dx += pdx;
+    g_mouse.dy += pdy;
 }
 
 void PostMsg(int type, int a, int b = 0) {
@@ -637,6 +644,13 @@ void MouseUnacquire() {
     // The pointer may move anywhere until the next acquisition.
     g_pointer.known = false;
     SetRelativeMouse(false);
+}
+
+bool MouseAbsolutePosition(int* px, int* py) {
+    if (!g_pointer.absolute || !g_pointer.known) return false;
+    *px = g_pointer.pictureX;
+    *py = g_pointer.pictureY;
+    return true;
 }
 
 InputResult MouseGetState(MouseReading* out) {

@@ -108,6 +108,10 @@ void MouseRelease();
 InputResult MouseAcquire();
 void MouseUnacquire();
 InputResult MouseGetState(MouseReading* out);
+// A pointer found to report absolute positions (see MouseGetState): true,
+// with its position in the picture at the latest read; false for a mouse, or
+// while the pointer's position is not known (the device not acquired).
+bool MouseAbsolutePosition(int* px, int* py);
 
 // The first controller: the scripted one, or the first SDL game controller
 // or joystick on the real backend. Unplugged, it reads centred.

@@ -1,8 +1,9 @@
 // The real program in a window under X, its pointer driven through XTest:
-// relative motion (an ordinary mouse) moves the menu cursor by that motion,
-// and so do absolute pointer moves (as VNC and nested X servers send them),
-// which relative mode turns into motion that does not fit; a click then lands
-// on the button under the menu cursor.
+// relative motion (an ordinary mouse) moves the menu cursor by that motion;
+// absolute pointer moves (as VNC and nested X servers send them), which
+// relative mode turns into motion that does not fit, put the menu cursor
+// under the pointer at any sensitivity; a click then lands on the button
+// under the menu cursor.
 #include <gtest/gtest.h>
 
 #include "e2e/run_script.h"
@@ -12,6 +13,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -145,6 +147,37 @@ class AbsolutePointerTest : public ::testing::Test {
         XTestFakeRelativeMotionEvent(display, dx, dy, CurrentTime);
         XFlush(display);
     }
+    void Click() {
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XFlush(display);
+    }
+    void Unclick() {
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        XFlush(display);
+    }
+    // Settings for an 800 x 600 window, so that a pixel of the pointer is a
+    // pixel of the picture.
+    void WriteWindowSettings(float sensitivity) {
+        ConfigBlock cfg;
+        ConfigBlock_SetDefaults(cfg);
+        cfg.windowed = 1;
+        cfg.screenWidth = 800;
+        cfg.screenHeight = 600;
+        cfg.mouseSensitivity = sensitivity;
+        e2e_script::WriteSettings(dir, cfg);
+    }
+    testsupport::ProgramEnv Env(const std::string& tracePath) {
+        return testsupport::WindowedGameEnv(
+            dir, {{"DRUSK_TRACE", tracePath}, {"TORVASH_SEED", "7"}, {"TORVASH_DATE", "2026-03-02"}});
+    }
+    // Once the main menu is up: where the game's window lies on the screen.
+    void FindWindow() {
+        Window window = FindGameWindow(display);
+        ASSERT_NE(window, 0u);
+        Window child = 0;
+        ASSERT_TRUE(XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &windowX,
+                                          &windowY, &child));
+    }
 
     Display* display = nullptr;
     std::string dir;
@@ -156,29 +189,16 @@ TEST_F(AbsolutePointerTest, TheMenuCursorFollowsRelativeAndAbsoluteMotionAndClic
     // everything after that comes from the X server.
     // In a window of the picture's size, so that a pixel of the pointer is a
     // pixel of the picture.
-    ConfigBlock cfg;
-    ConfigBlock_SetDefaults(cfg);
-    cfg.windowed = 1;
-    cfg.screenWidth = 800;
-    cfg.screenHeight = 600;
-    e2e_script::WriteSettings(dir, cfg);
+    WriteWindowSettings(0.5f);
     testsupport::WriteFileText(dir + "/input.txt",
                                e2e_script::SkipIntroTaps() + "1000 mouserel -3000 -3000\n");
     const std::string tracePath = dir + "/trace.txt";
-    RunningProgram program(
-        std::string(TORVASH_GAME_DIR) + "/torvash", dir,
-        testsupport::WindowedGameEnv(
-            dir, {{"DRUSK_TRACE", tracePath}, {"TORVASH_SEED", "7"}, {"TORVASH_DATE", "2026-03-02"}}));
+    RunningProgram program(std::string(TORVASH_GAME_DIR) + "/torvash", dir, Env(tracePath));
     ASSERT_TRUE(program.Started());
     TraceFollower trace(tracePath);
     ASSERT_TRUE(Wait(program, trace, 0, [&] { return trace.Frame() > 1100 && trace.CursorX() >= 0; }))
         << "the main menu did not come up: " << testsupport::ReadFileText(dir + "/.stderr.txt");
-
-    Window window = FindGameWindow(display);
-    ASSERT_NE(window, 0u);
-    Window child = 0;
-    ASSERT_TRUE(
-        XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &windowX, &windowY, &child));
+    ASSERT_NO_FATAL_FAILURE(FindWindow());
     EXPECT_EQ(trace.CursorX(), 0);
     EXPECT_EQ(trace.CursorY(), 0);
 
@@ -219,13 +239,50 @@ TEST_F(AbsolutePointerTest, TheMenuCursorFollowsRelativeAndAbsoluteMotionAndClic
     ASSERT_EQ(trace.CursorX(), 229);
     ASSERT_EQ(trace.CursorY(), 285);
     trace.Mark();
-    XTestFakeButtonEvent(display, 1, True, CurrentTime);
-    XFlush(display);
+    Click();
     ASSERT_TRUE(Wait(program, trace, 4));
-    XTestFakeButtonEvent(display, 1, False, CurrentTime);
-    XFlush(display);
+    Unclick();
     EXPECT_TRUE(Wait(program, trace, 0, [&] { return trace.TextSinceMark("Survival"); }))
         << "the click did not open the play-game menu";
+}
+
+TEST_F(AbsolutePointerTest, TheMenuCursorSitsUnderAnAbsolutePointerAtAnySensitivity) {
+    // No trip to a corner first: once the pointer is known to report
+    // positions, its next move puts the cursor under it. The sensitivity
+    // scales relative motion (1.6 picture pixels a pixel at 0.8) only.
+    for (float sensitivity : {0.5f, 0.8f}) {
+        SCOPED_TRACE("sensitivity " + std::to_string(sensitivity));
+        WriteWindowSettings(sensitivity);
+        testsupport::WriteFileText(dir + "/input.txt", e2e_script::SkipIntroTaps());
+        const std::string tracePath = dir + "/trace-" + std::to_string(sensitivity) + ".txt";
+        RunningProgram program(std::string(TORVASH_GAME_DIR) + "/torvash", dir, Env(tracePath));
+        ASSERT_TRUE(program.Started());
+        TraceFollower trace(tracePath);
+        ASSERT_TRUE(Wait(program, trace, 0, [&] { return trace.Frame() > 1000 && trace.CursorX() >= 0; }))
+            << "the main menu did not come up: " << testsupport::ReadFileText(dir + "/.stderr.txt");
+        ASSERT_NO_FATAL_FAILURE(FindWindow());
+
+        const int path[][2] = {{100, 100}, {300, 300}, {280, 290}, {320, 260},
+                               {290, 310}, {520, 180}, {600, 300}};
+        for (const auto& p : path) {
+            MoveTo(p[0], p[1]);
+            ASSERT_TRUE(Wait(program, trace, 4));
+        }
+        EXPECT_NEAR(trace.CursorX(), 600, 3);
+        EXPECT_NEAR(trace.CursorY(), 300, 3);
+
+        // "Play game" is at (229, 285).
+        MoveTo(229, 285);
+        ASSERT_TRUE(Wait(program, trace, 4));
+        EXPECT_NEAR(trace.CursorX(), 229, 3);
+        EXPECT_NEAR(trace.CursorY(), 285, 3);
+        trace.Mark();
+        Click();
+        ASSERT_TRUE(Wait(program, trace, 4));
+        Unclick();
+        EXPECT_TRUE(Wait(program, trace, 0, [&] { return trace.TextSinceMark("Survival"); }))
+            << "the click did not open the play-game menu";
+    }
 }
 
 } // namespace

@@ -25,6 +25,7 @@ namespace {
 struct FrameEngine : FakeEngine {
     float frameTime = 0.016f;
     float mouseDx = 0, mouseDy = 0;
+    float mouseX = 0, mouseY = 0;
     float stickZ = 0, stickRz = 0;
     std::set<int> buttonsDown;
     std::vector<float> fills; // alpha of each FillScreen
@@ -34,6 +35,8 @@ struct FrameEngine : FakeEngine {
     float GetFrameTime() override { return frameTime; }
     float GetMouseDeltaX() override { return mouseDx; }
     float GetMouseDeltaY() override { return mouseDy; }
+    float GetMouseX() override { return mouseX; }
+    float GetMouseY() override { return mouseY; }
     float GetInputAxis(int code) override {
         return code == INPUT_CODE_JOY_Z ? stickZ : code == INPUT_CODE_JOY_RZ ? stickRz : 0.0f;
     }
@@ -175,6 +178,44 @@ TEST_F(FrameTest, CursorFollowsMouseOrStick) {
         EXPECT_FLOAT_EQ(g_cursorY, c.y) << c.what;
         EXPECT_EQ(g_mouseMoved, c.moved) << c.what;
         EXPECT_EQ(g_padCursor, c.padAfter) << c.what;
+    }
+}
+
+TEST_F(FrameTest, AnAbsolutePointerPutsTheCursorUnderItself) {
+    // The engine reports the pointer's place in the picture and its motion
+    // since the last frame. Each step is one frame from the previous one's
+    // cursor; a reset moves the cursor before the frame.
+    struct Step {
+        const char* what;
+        int state;
+        float x, y, dx, dy; // pointer position and motion
+        bool reset;         // cursor placed at (320, 140) first, as a new game does
+        float cx, cy;       // cursor after
+    } steps[] = {
+        {"moved", STATE_MAIN_MENU, 600, 300, 150, -20, false, 600, 300},
+        {"one axis", STATE_MAIN_MENU, 610, 300, 10, 0, false, 610, 300},
+        {"reset holds while still", STATE_PLAYING, 610, 300, 0, 0, true, 320, 140},
+        {"and ends with motion", STATE_PLAYING, 200, 450, -410, 150, false, 200, 450},
+        {"outside the picture", STATE_MAIN_MENU, -30, 700, -230, 250, false, 0, 599},
+    };
+    for (float sensitivity : {0.5f, 0.8f}) {
+        Reset();
+        g_config.mouseSensitivity = sensitivity;
+        engine.config[ECFG_ABSOLUTE_POINTER] = CV_Bool(true);
+        for (const Step& st : steps) {
+            g_gameState = st.state;
+            if (st.reset) {
+                g_cursorX = 320;
+                g_cursorY = 140;
+            }
+            engine.mouseX = st.x;
+            engine.mouseY = st.y;
+            engine.mouseDx = st.dx;
+            engine.mouseDy = st.dy;
+            GAME_Frame();
+            EXPECT_FLOAT_EQ(g_cursorX, st.cx) << st.what << " at sensitivity " << sensitivity;
+            EXPECT_FLOAT_EQ(g_cursorY, st.cy) << st.what << " at sensitivity " << sensitivity;
+        }
     }
 }
 
