@@ -49,10 +49,13 @@ void BM_LoadJazTexture256(benchmark::State& state) {
     std::vector<uint8_t> jaz = MakeJaz();
     formats::PaqWriter paq;
     paq.Add("game\\bench.jaz", jaz.data(), jaz.size());
-    std::string path = "/tmp/bench_jaz_" + std::to_string(getpid()) + ".paq";
+    const char* tmp = std::getenv("TMPDIR");
+    std::string path =
+        std::string(tmp && *tmp ? tmp : "/tmp") + "/bench_jaz_" + std::to_string(getpid()) + ".paq";
     plat::WriteFileAtomic(path.c_str(), paq.Bytes().data(), paq.Bytes().size());
     if (!plat::GfxCreateDevice(plat::GfxPresentParams()) || !drusk::ArchiveLoad(path.c_str())) {
         state.SkipWithError("no device or archive");
+        unlink(path.c_str());
         return;
     }
     for (auto _ : state) {

@@ -159,6 +159,8 @@ TEST_F(ProgramTest, NoDisplayIsAnErrorNotAnInvisibleWindow) {
 // failures stay off standard error.
 TEST_F(ProgramTest, SoundDeviceProbeLeavesStandardErrorClean) {
     env.push_back({"DRUSK_AUDIO", ""});
+    // The sound server's client keeps its runtime folder under TMPDIR.
+    env.push_back({"TMPDIR", dir});
     WriteFileText(dir + "/autoexec.txt", "quit\n");
     auto r = Run();
     ASSERT_FALSE(r.timedOut);

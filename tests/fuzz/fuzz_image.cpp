@@ -3,6 +3,7 @@
 #include "formats/jaz_encode.h"
 #include "platform/plat_fs.h"
 #include "platform/plat_image.h"
+#include "tests/support/temp_files.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
@@ -25,7 +26,7 @@ void Append(void* ctx, void* data, int size) {
 }
 
 std::vector<uint8_t> Written(bool (*writer)(const char*, const plat::Image&), const plat::Image& img) {
-    std::string path = "/tmp/fuzz_image_" + std::to_string(getpid());
+    std::string path = testsupport::TempRoot() + "/fuzz_image_" + std::to_string(getpid());
     std::vector<uint8_t> bytes;
     if (writer(path.c_str(), img)) plat::ReadWholeFile(path.c_str(), bytes);
     std::remove(path.c_str());

@@ -13,6 +13,7 @@
 #include "formats/paq.h"
 #include "platform/plat_image.h"
 #include "support/bmp_read.h"
+#include "support/temp_files.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -67,9 +68,9 @@ void WriteSmallFontArchive(const fs::path& dir) {
 class DrawSceneTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/torvash_draw_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        const std::string made = testsupport::MakeFreshFolder("torvash_draw_");
+        ASSERT_FALSE(made.empty());
+        dir = made;
         oldCwd = fs::current_path();
         WriteSmallFontArchive(dir);
         fs::current_path(dir);

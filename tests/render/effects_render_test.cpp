@@ -24,6 +24,7 @@
 #include "support/bmp_read.h"
 #include "support/png_write.h"
 #include "support/shot_world.h"
+#include "support/temp_files.h"
 #include "tools/datagen/dataset.h"
 
 #include <cstdlib>
@@ -41,9 +42,9 @@ constexpr float kBackground = 0.15f;
 class EffectsRenderTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/torvash_effects_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        const std::string made = testsupport::MakeFreshFolder("torvash_effects_");
+        ASSERT_FALSE(made.empty());
+        dir = made;
         oldCwd = fs::current_path();
         datagen::DataSet set;
         ASSERT_TRUE(datagen::BuildDataSet(set, "/usr/share/fonts/truetype/dejavu"));

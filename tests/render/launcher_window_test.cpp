@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/engine_library.h"
+#include "support/run_program.h"
 
 #include "engine/drusk.h"
 #include "platform/plat_dialog.h"
@@ -56,8 +57,8 @@ void PushKey(Uint32 window, Uint32 type, SDL_Scancode code) {
     SDL_PushEvent(&e);
 }
 
-// The X screen as a PPM file in the test folder.
-void SaveScreen(const char* name) {
+// The X screen as a PPM file.
+void SaveScreen(const std::string& path) {
     Display* d = XOpenDisplay(nullptr);
     if (!d) return;
     Window root = DefaultRootWindow(d);
@@ -66,7 +67,7 @@ void SaveScreen(const char* name) {
                       ? XGetImage(d, root, 0, 0, a.width, a.height, AllPlanes, ZPixmap)
                       : nullptr;
     if (img) {
-        std::FILE* f = std::fopen((::testing::TempDir() + name).c_str(), "wb");
+        std::FILE* f = std::fopen(path.c_str(), "wb");
         if (f) {
             std::fprintf(f, "P6\n%d %d\n255\n", a.width, a.height);
             for (int y = 0; y < a.height; ++y)
@@ -222,14 +223,16 @@ TEST_F(LauncherWindowTest, PasswordMismatchShowsTheBoxOverTheDialog) {
     // Boxes shown for real: the engine reads its hooks when it opens.
     unsetenv("DRUSK_MSGBOX");
     Reopen();
-    std::string dir = ::testing::TempDir() + "launcher_box_" + std::to_string(getpid());
-    mkdir(dir.c_str(), 0755);
+    // Kept, with the picture of the box, when the test fails.
+    const std::string dir = testsupport::MakeTempDir("launcher_box");
+    ASSERT_FALSE(dir.empty());
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     ASSERT_EQ(chdir(dir.c_str()), 0); // the lock dialog writes velkar.cfg here
     std::ifstream banner(std::string(TORVASH_GAME_DIR) + "/launcher_banner.tga", std::ios::binary);
     std::ofstream(dir + "/launcher_banner.tga", std::ios::binary) << banner.rdbuf();
-    static std::string boxTitle, afterTitle;
+    static std::string boxTitle, afterTitle, shot;
+    shot = dir + "/launcher_password_box.ppm";
     boxTitle.clear();
     afterTitle.clear();
     bool played = RunWith([](Uint32 id) {
@@ -250,7 +253,7 @@ TEST_F(LauncherWindowTest, PasswordMismatchShowsTheBoxOverTheDialog) {
         PushKey(id, SDL_KEYUP, SDL_SCANCODE_RETURN);
         if (WaitForTitle(id, "About passwords")) boxTitle = Title(id);
         Pause();
-        SaveScreen("launcher_password_box.ppm"); // for a person to look at
+        SaveScreen(shot); // for a person to look at
         PushKey(id, SDL_KEYDOWN, SDL_SCANCODE_RETURN);
         PushKey(id, SDL_KEYUP, SDL_SCANCODE_RETURN);
         if (WaitForTitle(id, "Enable parental lock")) afterTitle = Title(id);

@@ -6,6 +6,7 @@
 
 #include "support/bmp_read.h"
 #include "support/engine_library.h"
+#include "support/temp_files.h"
 
 #include "core/globals.h"
 #include "core/textures.h"
@@ -54,9 +55,9 @@ Colour Around(const testsupport::BmpPixels& shot, float cx, float cy, int half) 
 }
 
 TEST(PlayerDrawRender, TwoPlayersWithLegsBodyAndShadow) {
-    char tmpl[] = "/tmp/torvash_players_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const fs::path dir = tmpl, oldCwd = fs::current_path();
+    const std::string made = testsupport::MakeFreshFolder("torvash_players_");
+    ASSERT_FALSE(made.empty());
+    const fs::path dir = made, oldCwd = fs::current_path();
     fs::copy_file(fs::path(TORVASH_GAME_DIR) / "velkar.paq", dir / "velkar.paq");
     fs::current_path(dir);
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/temp_files.h"
 #include "tools/datagen/dataset.h"
 
 namespace testsupport {
@@ -16,11 +17,11 @@ struct DataSetDir {
     datagen::DataSet set;
 };
 
-// Builds and writes the set under /tmp/torvash_<tag>_XXXXXX and enters it.
+// Builds and writes the set under $TMPDIR/torvash_<tag>_XXXXXX and enters it.
 inline void EnterDataSetDir(DataSetDir& out, const std::string& tag) {
-    std::string tmpl = "/tmp/torvash_" + tag + "_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    out.dir = tmpl;
+    const std::string made = MakeFreshFolder("torvash_" + tag + "_");
+    ASSERT_FALSE(made.empty());
+    out.dir = made;
     out.oldCwd = std::filesystem::current_path();
     ASSERT_TRUE(datagen::BuildDataSet(out.set, "/usr/share/fonts/truetype/dejavu"));
     ASSERT_TRUE(datagen::WriteDataSet(out.set, out.dir.string(), tag.c_str(), nullptr));

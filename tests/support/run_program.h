@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/temp_files.h"
+
 namespace testsupport {
 
 struct ProgramResult {
@@ -27,12 +29,12 @@ struct ProgramResult {
     std::string stderrText;
 };
 
+// A new folder TempRoot()/<prefix>-XXXXXX, removed when the test passes and
+// kept (its path printed) when it fails; empty when it cannot be made.
 inline std::string MakeTempDir(const char* prefix) {
-    std::string tmpl = std::string("/tmp/") + prefix + "-XXXXXX";
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back(0);
-    char* made = mkdtemp(buf.data());
-    return made ? std::string(made) : std::string();
+    std::string dir = MakeFreshFolder(std::string(prefix) + "-");
+    if (!dir.empty()) FoldersToRemove().push_back(dir);
+    return dir;
 }
 
 inline std::string ReadFileText(const std::string& path) {

@@ -1,25 +1,59 @@
-// Test helpers: a temporary folder removed with its contents, and whole-file
-// reads and writes of bytes.
+// Test helpers: temporary folders under $TMPDIR (or /tmp) that a passing test
+// removes and a failing one keeps, and whole-file reads and writes of bytes.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/plat_fs.h"
 
 namespace testsupport {
 
+// Where temporary files go: $TMPDIR when set, otherwise /tmp.
+inline std::string TempRoot() {
+    const char* dir = std::getenv("TMPDIR");
+    return dir && *dir ? std::string(dir) : std::string("/tmp");
+}
+
+// A new folder TempRoot()/<prefix>XXXXXX; empty when it cannot be made.
+inline std::string MakeFreshFolder(const std::string& prefix) {
+    std::string tmpl = TempRoot() + "/" + prefix + "XXXXXX";
+    return mkdtemp(tmpl.data()) ? tmpl : std::string();
+}
+
+// Removes `path` and everything in it; files of other owners go too when the
+// test runs as root.
+inline void RemoveTree(const std::string& path) {
+    if (path.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+    if (ec) std::fprintf(stderr, "could not remove %s: %s\n", path.c_str(), ec.message().c_str());
+}
+
+// In the test programs (test_folders.cpp) this says whether the running test
+// has failed; its folders are then kept and their paths printed. Left empty
+// where no test framework runs (the fuzz targets).
+inline bool (*g_keepFolderOfFailedTest)(const std::string& path) = nullptr;
+
+// Folders a test made without an owner that removes them (MakeTempDir):
+// removed when the test passes, kept and printed when it fails. Those made
+// outside a test go when the program ends.
+inline std::vector<std::string>& FoldersToRemove() {
+    static std::vector<std::string> folders;
+    return folders;
+}
+
 class TempDir {
   public:
-    explicit TempDir(const char* prefix = "torvash") {
-        std::string tmpl = std::string("/tmp/") + prefix + "XXXXXX";
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        if (mkdtemp(buf.data())) path_ = buf.data();
-    }
+    explicit TempDir(const char* prefix = "torvash") : path_(MakeFreshFolder(prefix)) {}
     ~TempDir() {
-        if (!path_.empty()) std::system(("rm -rf '" + path_ + "'").c_str());
+        if (path_.empty()) return;
+        if (g_keepFolderOfFailedTest && g_keepFolderOfFailedTest(path_)) return;
+        RemoveTree(path_);
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;

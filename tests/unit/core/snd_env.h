@@ -20,6 +20,7 @@
 #include "platform/plat_audio.h"
 #include "snd_fixtures.h"
 #include "support/null_env.h"
+#include "support/temp_files.h"
 
 namespace sndtest {
 
@@ -31,9 +32,8 @@ class SoundEnv : public ::testing::Test {
     void SetUp() override {
         testsupport::SetHook("DRUSK_AUDIO", "null");
         plat::AudioSetFaults(0);
-        char tmpl[] = "/tmp/snd_test_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
+        dir_ = testsupport::MakeFreshFolder("snd_test_");
+        ASSERT_FALSE(dir_.empty());
         old_ = std::filesystem::current_path();
         std::filesystem::current_path(dir_);
         std::snprintf(g_basePath, sizeof g_basePath, "%s", dir_.c_str());

@@ -73,7 +73,9 @@ TEST(OggStream, DecodesAToneAndRefusesWhatIsNotOgg) {
 
     std::vector<uint8_t> junk(4000, 0x5A);
     OggMemStream bad{};
+    testing::internal::CaptureStdout();
     EXPECT_FALSE(OGG_OpenMemory(&bad, Hold(junk), int(junk.size())));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Input does not appear to be an Ogg bitstream.\n");
     int16_t sample;
     EXPECT_EQ(OGG_ReadPcm(&bad, &sample, 2), 0);
     OGG_Close(&bad); // frees the buffer of a failed open

@@ -154,8 +154,14 @@ TEST_F(SampleTest, MalformedFilesAreRefusedAndLeaveTheSlotFree) {
         {"cut.ogg", cutOgg, "...loading ogg sample 'cut.ogg' failed"},
     };
     for (const Case& c : cases) {
-        Put(std::string(std::strstr(c.name, ".ogg") ? "sfx/" : "") + c.name, c.bytes);
+        const bool ogg = std::strstr(c.name, ".ogg") != nullptr;
+        Put(std::string(ogg ? "sfx/" : "") + c.name, c.bytes);
+        testing::internal::CaptureStdout();
         EXPECT_EQ(SFX_LoadSample(c.name), -1) << c.name;
+        // The decoder's refusal goes to standard output, not the console.
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  ogg ? "Input does not appear to be an Ogg bitstream.\n" : "")
+            << c.name;
         EXPECT_TRUE(Logged(c.message)) << c.name;
         EXPECT_EQ(g_sampleObjects[0].pcm, nullptr) << c.name;
         EXPECT_EQ(g_sampleObjects[0].voices[0], nullptr) << c.name;

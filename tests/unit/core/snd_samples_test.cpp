@@ -157,7 +157,9 @@ TEST_F(SamplesTest, ThreadedDecodingKeepsSlotsCountAndLogOrder) {
     }
     Put("sfx.paq", w.Bytes());
     CON_SetVar(g_console, "cv_silentloads", "0");
+    testing::internal::CaptureStdout();
     SFX_LoadSamples();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Input does not appear to be an Ogg bitstream.\n");
     EXPECT_TRUE(Logged("71 samples loaded to sound library in "));
     EXPECT_EQ(soundsLoadedCount.load(), 71);
     std::vector<std::string> expected;

@@ -8,6 +8,7 @@
 #include "frontend/state_setup.h"
 #include "frontend/states.h"
 #include "support/null_env.h"
+#include "support/temp_files.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,10 +20,9 @@ class StatesTest : public ::testing::Test {
   protected:
     void SetUp() override {
         testsupport::UseNullBackends();
-        static char dir[] = "/tmp/torvash-states-XXXXXX";
-        static bool made = mkdtemp(dir) != nullptr;
-        ASSERT_TRUE(made);
-        snprintf(g_basePath, sizeof(g_basePath), "%s", dir);
+        ASSERT_TRUE(dir.ok());
+        savedBasePath = g_basePath;
+        snprintf(g_basePath, sizeof(g_basePath), "%s", dir.path().c_str());
         g_engine = DRUSK__GetInterface();
         ASSERT_NE(g_engine, nullptr);
         MENU_InitPanelRecords();
@@ -38,6 +38,7 @@ class StatesTest : public ::testing::Test {
         CON_SetOpen(g_console, false);
         g_engine->Release();
         g_engine = nullptr;
+        snprintf(g_basePath, sizeof(g_basePath), "%s", savedBasePath.c_str());
     }
     // Runs the transition driver for a number of frames of the given length.
     void Frames(int count, int ms = 16) {
@@ -45,6 +46,8 @@ class StatesTest : public ::testing::Test {
         for (int i = 0; i < count; ++i)
             MENU_UpdateStateTransition();
     }
+    testsupport::TempDir dir{"torvash-states-"};
+    std::string savedBasePath;
 };
 
 TEST_F(StatesTest, RequestSwingsOutThenEnters) {

@@ -1,9 +1,11 @@
 #include "unit/game/game_fixture.h"
 
+#include <list>
 #include <map>
 #include <string>
 
 #include "core/snd_samples.h"
+#include "support/restore_value.h"
 #include "unit/core/fake_engine.h"
 
 namespace {
@@ -147,17 +149,20 @@ struct TextureEngine : FakeEngine {
 
 TEST_F(CreatureTest, FillTypesWritesTheSixTypes) {
     TextureEngine engine;
-    EngineInterface* saved = g_engine;
+    testsupport::RestoreValue<EngineInterface*> engineBack(g_engine);
     g_engine = &engine;
-    // Distinct sample ids so that each lands in its own place.
+    // Distinct sample ids so that each lands in its own place; each goes back
+    // to its value when the test ends.
+    std::list<testsupport::RestoreValue<int>> idsBack;
     int next = 100;
     for (int* id : {&sfx_zombie_die_01, &sfx_zombie_die_04, &sfx_zombie_attack_02, &sfx_lizard_die_01,
                     &sfx_lizard_attack_01, &sfx_alien_die_02, &sfx_spider_die_03, &sfx_spider_attack_02,
-                    &sfx_trooper_die_01, &sfx_trooper_die_03})
+                    &sfx_trooper_die_01, &sfx_trooper_die_03}) {
+        idsBack.emplace_back(*id);
         *id = next++;
+    }
 
     CREATURE_FillTypes();
-    g_engine = saved;
 
     struct {
         int texture;
@@ -195,8 +200,6 @@ TEST_F(CreatureTest, FillTypesWritesTheSixTypes) {
     EXPECT_EQ(g_creatureTypes[6].corpseFrame, 0);
     EXPECT_EQ(g_creatureTypes[7].corpseFrame, 6);
     EXPECT_EQ(g_creatureTypes[7].texture, 0);
-
-    SFX_ResetSampleIds();
 }
 
 } // namespace

@@ -31,6 +31,7 @@
 #include "unit/core/fake_engine.h"
 #include "core/snd_sound.h"
 #include "support/null_env.h"
+#include "support/temp_files.h"
 
 #include <cstdio>
 #include <string>
@@ -176,7 +177,7 @@ class PlayerSoundFixture : public PlayerFixture {
         SFX_ResetState();
         g_config.noSounds = 0;
         ASSERT_TRUE(SFX_Init());
-        wav = "/tmp/torvash_player_sound_" + std::to_string(getpid()) + ".wav";
+        wav = testsupport::TempRoot() + "/torvash_player_sound_" + std::to_string(getpid()) + ".wav";
         WriteWav(wav);
     }
     void TearDown() override {
