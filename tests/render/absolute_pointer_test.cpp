@@ -155,6 +155,14 @@ class AbsolutePointerTest : public ::testing::Test {
         XTestFakeButtonEvent(display, 1, False, CurrentTime);
         XFlush(display);
     }
+    // A click where the cursor is; true when it opened the play-game menu.
+    bool ClickOpensThePlayMenu(RunningProgram& program, TraceFollower& trace) {
+        trace.Mark();
+        Click();
+        if (!Wait(program, trace, 4)) return false;
+        Unclick();
+        return Wait(program, trace, 0, [&] { return trace.TextSinceMark("Survival"); });
+    }
     // Settings for an 800 x 600 window, so that a pixel of the pointer is a
     // pixel of the picture.
     void WriteWindowSettings(float sensitivity) {
@@ -238,12 +246,7 @@ TEST_F(AbsolutePointerTest, TheMenuCursorFollowsRelativeAndAbsoluteMotionAndClic
     // A click there opens the play-game menu.
     ASSERT_EQ(trace.CursorX(), 229);
     ASSERT_EQ(trace.CursorY(), 285);
-    trace.Mark();
-    Click();
-    ASSERT_TRUE(Wait(program, trace, 4));
-    Unclick();
-    EXPECT_TRUE(Wait(program, trace, 0, [&] { return trace.TextSinceMark("Survival"); }))
-        << "the click did not open the play-game menu";
+    EXPECT_TRUE(ClickOpensThePlayMenu(program, trace)) << "the click did not open the play-game menu";
 }
 
 TEST_F(AbsolutePointerTest, TheMenuCursorSitsUnderAnAbsolutePointerAtAnySensitivity) {
@@ -276,12 +279,7 @@ TEST_F(AbsolutePointerTest, TheMenuCursorSitsUnderAnAbsolutePointerAtAnySensitiv
         ASSERT_TRUE(Wait(program, trace, 4));
         EXPECT_NEAR(trace.CursorX(), 229, 3);
         EXPECT_NEAR(trace.CursorY(), 285, 3);
-        trace.Mark();
-        Click();
-        ASSERT_TRUE(Wait(program, trace, 4));
-        Unclick();
-        EXPECT_TRUE(Wait(program, trace, 0, [&] { return trace.TextSinceMark("Survival"); }))
-            << "the click did not open the play-game menu";
+        EXPECT_TRUE(ClickOpensThePlayMenu(program, trace)) << "the click did not open the play-game menu";
     }
 }
 
