@@ -37,7 +37,7 @@ int32_t* SettingField(ConfigBlock& c, const std::string& name) {
     return nullptr;
 }
 
-struct RunSpec {
+struct RunSetUp {
     std::string seed, date, stepMs;
     int endState = -1; // the game state of the last digest line
     ConfigBlock settings;
@@ -46,8 +46,8 @@ struct RunSpec {
 // Reads run.txt: `seed N`, `date YYYY-MM-DD`, `step_ms N`, `end_state N` and
 // `setting NAME VALUE` lines; `#` starts a comment. The settings start from
 // the defaults.
-bool ReadRunSpec(const std::string& path, RunSpec& spec) {
-    ConfigBlock_SetDefaults(spec.settings);
+bool ReadRunSetUp(const std::string& path, RunSetUp& setUp) {
+    ConfigBlock_SetDefaults(setUp.settings);
     std::istringstream in(testsupport::ReadFileText(path));
     std::string line;
     while (std::getline(in, line)) {
@@ -56,18 +56,18 @@ bool ReadRunSpec(const std::string& path, RunSpec& spec) {
         std::string key;
         if (!(f >> key)) continue;
         if (key == "seed") {
-            f >> spec.seed;
+            f >> setUp.seed;
         } else if (key == "date") {
-            f >> spec.date;
+            f >> setUp.date;
         } else if (key == "step_ms") {
-            f >> spec.stepMs;
+            f >> setUp.stepMs;
         } else if (key == "end_state") {
-            f >> spec.endState;
+            f >> setUp.endState;
         } else if (key == "setting") {
             std::string name;
             int32_t value = 0;
             f >> name >> value;
-            int32_t* field = SettingField(spec.settings, name);
+            int32_t* field = SettingField(setUp.settings, name);
             if (!field) {
                 ADD_FAILURE() << path << ": unknown setting " << name;
                 return false;
@@ -82,7 +82,7 @@ bool ReadRunSpec(const std::string& path, RunSpec& spec) {
             return false;
         }
     }
-    if (spec.seed.empty() || spec.date.empty() || spec.stepMs.empty() || spec.endState < 0) {
+    if (setUp.seed.empty() || setUp.date.empty() || setUp.stepMs.empty() || setUp.endState < 0) {
         ADD_FAILURE() << path << " needs seed, date, step_ms and end_state";
         return false;
     }
@@ -131,24 +131,24 @@ class StoredRecordTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(StoredRecordTest, ReplayGivesTheStoredDigest) {
     const std::string record = kRecords + GetParam() + "/";
-    RunSpec spec;
-    ASSERT_TRUE(ReadRunSpec(record + "run.txt", spec));
+    RunSetUp setUp;
+    ASSERT_TRUE(ReadRunSetUp(record + "run.txt", setUp));
     ASSERT_TRUE(testsupport::FileExists(record + "input.txt")) << record;
 
     const std::string dir = e2e_script::MakeGameFolder();
     ASSERT_FALSE(dir.empty());
-    e2e_script::WriteSettings(dir, spec.settings);
+    e2e_script::WriteSettings(dir, setUp.settings);
     const auto r = testsupport::RunProgram(std::string(TORVASH_GAME_DIR) + "/torvash", dir,
                                            {{"DRUSK_VIDEO", "null"},
                                             {"DRUSK_AUDIO", "null"},
-                                            {"DRUSK_FIXED_STEP_MS", spec.stepMs},
+                                            {"DRUSK_FIXED_STEP_MS", setUp.stepMs},
                                             {"DRUSK_LAUNCHER", "play"},
                                             {"DRUSK_MSGBOX", "ok"},
                                             {"DRUSK_DEVICE_FAULTS", ""},
                                             {"DRUSK_TRACE", ""},
                                             {"DRUSK_INPUT_RECORD", ""},
-                                            {"TORVASH_SEED", spec.seed},
-                                            {"TORVASH_DATE", spec.date},
+                                            {"TORVASH_SEED", setUp.seed},
+                                            {"TORVASH_DATE", setUp.date},
                                             {"XDG_CONFIG_HOME", dir + "/config"},
                                             {"DRUSK_INPUT", record + "input.txt"},
                                             {"TORVASH_DIGEST", dir + "/digest.txt"}},
@@ -158,10 +158,10 @@ TEST_P(StoredRecordTest, ReplayGivesTheStoredDigest) {
     // The run must still end the way it is stored to, so a re-recording
     // cannot take in a game that no longer gets there.
     const std::string endState = run.empty() ? "" : Field(run.back(), 1);
-    bool passed = !r.timedOut && r.exitCode == 0 && endState == std::to_string(spec.endState);
+    bool passed = !r.timedOut && r.exitCode == 0 && endState == std::to_string(setUp.endState);
     EXPECT_FALSE(r.timedOut);
     EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-    EXPECT_EQ(endState, std::to_string(spec.endState)) << "the state of the run's last digest line";
+    EXPECT_EQ(endState, std::to_string(setUp.endState)) << "the state of the run's last digest line";
 
     if (UpdateRequested()) {
         if (passed) {
