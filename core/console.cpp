@@ -322,6 +322,8 @@ void CON_Reset(Console* con) {
         con->spareCommands = con->allCommands;
         InitConsole(con);
     }
+    // The typed-character reader's view of the open flag follows it closed.
+    CON_ResetInput();
     std::lock_guard<std::mutex> q(s_queueLock);
     s_mainQueue.clear();
 }

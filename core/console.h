@@ -115,9 +115,10 @@ void CON_RunMainThreadQueue();
 bool CON_IsMainThread();
 
 // Tests: frees the log, history and lists and makes the console as new
-// (built-ins, "version", "con_monoFont"), the calling thread becoming the main
-// thread. Variable and command nodes stay allocated; one made again under the
-// same name reuses its node, so repeated resets do not grow the console.
+// (built-ins, "version", "con_monoFont", closed, an empty input line), the
+// calling thread becoming the main thread. Variable and command nodes stay
+// allocated; one made again under the same name reuses its node, so repeated
+// resets do not grow the console.
 void CON_Reset(Console* con);
 
 // ---- Input and drawing ----

@@ -3,6 +3,8 @@
 
 #include "core/globals.h"
 
+#include <initializer_list>
+
 ConsoleVar* cv_silentloads;
 ConsoleVar* cv_terrainFilter;
 ConsoleVar* cv_bodiesFade;
@@ -32,4 +34,12 @@ void CON_RegisterCoreVars() {
     cv_friendlyFire = CON_SetVar(con, "cv_friendlyFire", "0");
     cv_showFPS = CON_SetVar(con, "cv_showFPS", "0");
     cv_padAimDistMul = CON_SetVar(con, "cv_padAimDistMul", "96");
+}
+
+void CON_ForgetCoreVars() {
+    for (ConsoleVar** v :
+         {&cv_silentloads, &cv_terrainFilter, &cv_bodiesFade, &cv_uiTransparency, &cv_uiPointFilterPanels,
+          &cv_enableMousePointAndClickMovement, &cv_verbose, &cv_terrainBodiesTransparency,
+          &cv_uiSmallIndicators, &cv_aimEnhancementFade, &cv_friendlyFire, &cv_showFPS, &cv_padAimDistMul})
+        *v = nullptr;
 }

@@ -23,3 +23,7 @@ extern ConsoleVar* cv_padAimDistMul;
 // Creates the core variables with their defaults (overwriting values already
 // set) and keeps their nodes.
 void CON_RegisterCoreVars();
+// Tests: after a console reset the nodes are no longer the console's but still
+// hold the values set before it; this makes every pointer null again, so each
+// variable reads as it does before registration.
+void CON_ForgetCoreVars();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/console.h"
+#include "core/core_vars.h"
 #include "app/frame.h"
 #include "core/globals.h"
 #include "core/rand.h"
@@ -64,6 +65,7 @@ class FrameTest : public ::testing::Test {
     void Reset() {
         engine = FrameEngine();
         CON_Reset(g_console);
+        CON_ForgetCoreVars();
         CON_SetOpen(g_console, false);
         MENU_InitPanelRecords();
         MENU_ResetStateMachine();

@@ -84,6 +84,7 @@ class IntroTest : public ::testing::Test {
         saved = g_engine;
         g_engine = &engine;
         CON_Reset(g_console);
+        CON_ForgetCoreVars();
         CON_SetOpen(g_console, false);
         GAME_ResetIntro();
         MENU_InitPanelRecords();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/console.h"
+#include "core/core_vars.h"
 #include "core/globals.h"
 #include "core/settings.h"
 #include "app/startup.h"
@@ -21,6 +22,7 @@ class GroundTest : public ::testing::Test {
         std::snprintf(g_basePath, sizeof(g_basePath), "%s", dir.path().c_str());
         testsupport::UseNullBackends(16, faults);
         CON_Reset(g_console);
+        CON_ForgetCoreVars();
         g_engine = DRUSK__GetInterface();
         ASSERT_NE(g_engine, nullptr);
         ASSERT_TRUE(g_engine->Init()) << g_engine->GetLastErrorMessage();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/console.h"
+#include "core/core_vars.h"
 #include "app/game_commands.h"
 #include "core/globals.h"
 #include "unit/core/fake_engine.h"
@@ -42,7 +43,7 @@ class ConsoleTest : public ::testing::Test {
   protected:
     void SetUp() override {
         CON_Reset(g_console);
-        CON_ResetInput();
+        CON_ForgetCoreVars();
         CON_SetDebugSink(CaptureDebug);
         g_debugOut.clear();
         savedEngine_ = g_engine;

@@ -2,6 +2,7 @@
 // scripted front-end engine, and the console log since the test began.
 #pragma once
 #include "core/console.h"
+#include "core/core_vars.h"
 #include "app/frame.h"
 #include "core/mods.h"
 #include "frontend/mods_menu.h"
@@ -50,6 +51,7 @@ class ModsTest : public UiTest {
         ASSERT_EQ(chdir(dir.path().c_str()), 0);
         ASSERT_EQ(mkdir("mods", 0755), 0);
         CON_Reset(g_console);
+        CON_ForgetCoreVars();
         logStart = g_console->logCount;
         VMOD_ResetHost();
         VMOD_ResetModsMenu();

@@ -71,7 +71,7 @@ class ScoreTest : public ::testing::Test {
         std::snprintf(g_basePath, sizeof(g_basePath), "%s", tmp.path().c_str());
         CON_Reset(g_console);
         CON_SetDebugSink([](const char*) {});
-        cv_verbose = nullptr;
+        CON_ForgetCoreVars();
         std::memset(g_weaponUseMs, 0, sizeof(g_weaponUseMs));
         g_questTier = 1;
         g_questNumber = 1;
@@ -82,7 +82,7 @@ class ScoreTest : public ::testing::Test {
     void TearDown() override {
         if (chdir(oldCwd) != 0) std::perror("chdir");
         CON_SetDebugSink(nullptr);
-        cv_verbose = nullptr;
+        CON_ForgetCoreVars();
         std::memset(g_weaponUseMs, 0, sizeof(g_weaponUseMs));
         CFG_ResetState();
         SCORE_ResetState();

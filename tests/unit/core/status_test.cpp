@@ -43,11 +43,11 @@ class StatusTest : public ::testing::Test {
         std::snprintf(g_basePath, sizeof(g_basePath), "%s", dir.c_str());
         CON_Reset(g_console);
         CON_SetDebugSink([](const char*) {});
-        cv_verbose = nullptr;
+        CON_ForgetCoreVars();
     }
     void TearDown() override {
         CON_SetDebugSink(nullptr);
-        cv_verbose = nullptr;
+        CON_ForgetCoreVars();
         STATUS_ResetState();
         CFG_ResetState();
     }

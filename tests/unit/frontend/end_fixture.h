@@ -2,6 +2,7 @@
 // panels (every origin is 0, 0), a temporary base folder that is also the
 // working directory, fresh score, screen and state values.
 #pragma once
+#include "core/core_vars.h"
 #include "core/online.h"
 #include "core/scores.h"
 #include "core/status.h"
@@ -26,6 +27,7 @@ class EndScreenTest : public ExtrasTest {
         g_config.screenWidth = 800;
         std::snprintf(g_basePath, sizeof(g_basePath), "%s", tmp.path().c_str());
         CON_Reset(g_console);
+        CON_ForgetCoreVars();
         CON_SetDebugSink([](const char*) {});
         g_questTier = g_questNumber = 1;
         g_questsCompleted = g_hardcoreCompleted = 0;

@@ -12,6 +12,7 @@
 #include "core/rand.h"
 #include "core/settings.h"
 #include "game/creature.h"
+#include "game/game_reset.h"
 #include "game/player.h"
 #include "game/weapons.h"
 #include "unit/core/console_fixture.h"
@@ -25,6 +26,10 @@ class GameRecordsTest : public ::testing::Test {
         CREATURE_InitTables();
         PLAYER_InitArray();
         g_worldWidth = g_worldHeight = 1024;
+        // No slow motion left over: the typing and creature frames scale by it.
+        g_reflexBoostActive = false;
+        g_reflexBoostTimer = 0;
+        g_timeScale = 1;
         CRT_Srand(1234);
     }
     void TearDown() override {
