@@ -258,6 +258,8 @@ TEST_F(EndScreenTest, APressHeldFromPlayClicksNothingUntilLetGo) {
                 frame();
             EXPECT_FALSE(c.done()) << "the held press clicked (or saved the name)";
             EXPECT_EQ(g_requestedState, STATE_NONE);
+            // A click that asked for another screen has been carried out by now.
+            EXPECT_EQ(g_gameState, c.state) << "the held press left the screen";
 
             CursorAt(10, 10);
             hold(false);
