@@ -21,6 +21,7 @@
 #include "frontend/ui_elements.h"
 #include "frontend/widgets.h"
 #include "game/perks.h"
+#include "game/player.h"
 #include "game/quests.h"
 #include "game/world_draw.h"
 #include "game/terrain.h"
@@ -65,6 +66,15 @@ void TakeScreenshot() {
     g_engine->SaveScreenshot(name);
 }
 
+// In play with "Mouse relative" aiming the cursor is a stick that the aim
+// pulls back to its centre, so only the pointer's motion may move it.
+bool CursorIsAnAimStick() {
+    if (g_gameState != STATE_PLAYING) return false;
+    for (int i = 0; i < g_config.playerCount && i < MAX_PLAYERS; ++i)
+        if (g_config.aimMethod[i] == AIM_MOUSE_RELATIVE) return true;
+    return false;
+}
+
 void UpdateCursor() {
     float dx = g_engine->GetMouseDeltaX(), dy = g_engine->GetMouseDeltaY();
     if (dx != 0.0f && dy != 0.0f) {
@@ -88,7 +98,7 @@ void UpdateCursor() {
             g_cursorY += b * s * g_frameDt * 540.0f;
         }
     }
-    if (mouseMoves && g_engine->GetConfigVar(ECFG_ABSOLUTE_POINTER).x.b) {
+    if (mouseMoves && g_engine->GetConfigVar(ECFG_ABSOLUTE_POINTER).x.b && !CursorIsAnAimStick()) {
         // A pointer that reports positions puts the cursor under itself
         // whenever it moves, whatever the sensitivity; until then the cursor
         // stays where it was put.

@@ -186,37 +186,55 @@ TEST_F(FrameTest, CursorFollowsMouseOrStick) {
 TEST_F(FrameTest, AnAbsolutePointerPutsTheCursorUnderItself) {
     // The engine reports the pointer's place in the picture and its motion
     // since the last frame. Each step is one frame from the previous one's
-    // cursor; a reset moves the cursor before the frame.
+    // cursor, unless it places the cursor first (as a new game does). One
+    // player plays; the aim methods are the two players' slots. In play with
+    // "Mouse relative" aiming the cursor is a stick around (200, 200): the
+    // motion moves it, at the sensitivity, wherever the pointer is.
+    constexpr int kMouse = AIM_MOUSE, kStick = AIM_MOUSE_RELATIVE;
+    constexpr int kMenu = STATE_MAIN_MENU, kPlay = STATE_PLAYING;
     struct Step {
         const char* what;
         int state;
-        float x, y, dx, dy; // pointer position and motion
-        bool reset;         // cursor placed at (320, 140) first, as a new game does
-        float cx, cy;       // cursor after
+        int aim[2];
+        float x, y, dx, dy;   // pointer position and motion
+        float startX, startY; // cursor placed there first; negative: not placed
+        float cx, cy;         // cursor after, plus the sensitivity times (sx, sy)
+        float sx = 0, sy = 0;
     } steps[] = {
-        {"moved", STATE_MAIN_MENU, 600, 300, 150, -20, false, 600, 300},
-        {"one axis", STATE_MAIN_MENU, 610, 300, 10, 0, false, 610, 300},
-        {"reset holds while still", STATE_PLAYING, 610, 300, 0, 0, true, 320, 140},
-        {"and ends with motion", STATE_PLAYING, 200, 450, -410, 150, false, 200, 450},
-        {"outside the picture", STATE_MAIN_MENU, -30, 700, -230, 250, false, 0, 599},
+        {"moved", kMenu, {kMouse, kMouse}, 600, 300, 150, -20, -1, -1, 600, 300},
+        {"one axis", kMenu, {kMouse, kMouse}, 610, 300, 10, 0, -1, -1, 610, 300},
+        {"reset holds while still", kPlay, {kMouse, kMouse}, 610, 300, 0, 0, 320, 140, 320, 140},
+        {"and ends with motion", kPlay, {kMouse, kMouse}, 200, 450, -410, 150, -1, -1, 200, 450},
+        {"outside the picture", kMenu, {kMouse, kMouse}, -30, 700, -230, 250, -1, -1, 0, 599},
+        {"back under the pointer", kMenu, {kMouse, kStick}, 600, 300, 630, -400, -1, -1, 600, 300},
+        {"stick: left as the pointer", kPlay, {kStick, kMouse}, 590, 300, -10, 0, 200, 200, 200, 200, -20, 0},
+        {"stick: holds while still", kPlay, {kStick, kMouse}, 590, 300, 0, 0, -1, -1, 200, 200, -20, 0},
+        {"stick: down as the pointer", kPlay, {kStick, kMouse}, 590, 305, 0, 5, -1, -1, 200, 200, -20, 10},
+        {"a menu: under the pointer", kMenu, {kStick, kMouse}, 580, 305, -10, 0, -1, -1, 580, 305},
+        {"the second slot does not play", kPlay, {kMouse, kStick}, 570, 300, -10, -5, -1, -1, 570, 300},
     };
     for (float sensitivity : {0.5f, 0.8f}) {
         Reset();
         g_config.mouseSensitivity = sensitivity;
+        g_config.playerCount = 1;
         engine.config[ECFG_ABSOLUTE_POINTER] = CV_Bool(true);
         for (const Step& st : steps) {
             g_gameState = st.state;
-            if (st.reset) {
-                g_cursorX = 320;
-                g_cursorY = 140;
+            g_config.aimMethod[0] = st.aim[0];
+            g_config.aimMethod[1] = st.aim[1];
+            if (st.startX >= 0) {
+                g_cursorX = st.startX;
+                g_cursorY = st.startY;
             }
             engine.mouseX = st.x;
             engine.mouseY = st.y;
             engine.mouseDx = st.dx;
             engine.mouseDy = st.dy;
             GAME_Frame();
-            EXPECT_FLOAT_EQ(g_cursorX, st.cx) << st.what << " at sensitivity " << sensitivity;
-            EXPECT_FLOAT_EQ(g_cursorY, st.cy) << st.what << " at sensitivity " << sensitivity;
+            EXPECT_FLOAT_EQ(g_cursorX, st.cx + sensitivity * st.sx)
+                << st.what << " at sensitivity " << sensitivity;
+            EXPECT_FLOAT_EQ(g_cursorY, st.cy + sensitivity * st.sy)
+                << st.what << " at sensitivity " << sensitivity;
         }
     }
 }
