@@ -86,7 +86,8 @@ enum {
     ECFG_COMBINE_PRESET = 26,       // x.i: texture-stage combine preset 0..6, applied at once
     ECFG_TEXTURE_FACTOR_DIR = 27,   // x.f, y, z: a -1..1 direction, made the texture factor colour
     ECFG_GAMMA = 28,                // x.f: gamma ramp factor, applied at once (1 = identity)
-    ECFG_SCREEN_WIDTH = 41,         // x.i: window and back buffer width, pixels (640 until set)
+    ECFG_SCREEN_WIDTH = 41,         // x.i: window and back buffer width, pixels; reads 16 until set, while
+                                    // the window is made 640 wide
     ECFG_SCREEN_HEIGHT = 42,        // x.i: their height, pixels (default 480)
     ECFG_SCREEN_BPP = 43,           // x.i: 32 for 32-bit colour, any other value 16-bit
     ECFG_FRAME_CALLBACK = 45,       // ptr: DruskFrameCallback, once a frame in Run; false ends Run
@@ -327,7 +328,9 @@ class EngineInterface {
     virtual float GetMouseWheel() = 0;                                  // 26
     // Moves the reported cursor position to (x, y) pixels.
     virtual void SetMousePosition(float x, float y) = 0;                // 27
-    // The cursor x in pixels: summed relative motion (never clamped), or the window's with ECFG_WINDOW_MOUSE.
+    // The cursor x in pixels, never clamped. A mouse: the place last given to SetMousePosition (0 at start)
+    // plus the relative motion of every poll but the last. With ECFG_ABSOLUTE_POINTER: the pointer's place
+    // in the picture at the last poll. With ECFG_WINDOW_MOUSE: the last mouse message's window position.
     virtual float GetMouseX() = 0;                                      // 28
     // The cursor y in pixels, like GetMouseX.
     virtual float GetMouseY() = 0;                                      // 29
