@@ -14,8 +14,18 @@ echo "== build"
 echo "== unit and e2e"
 (cd "$root/build" && ctest -L 'unit|e2e' -j"$jobs" --output-on-failure --no-tests=error)
 echo "== unit programs whole, in shuffled order (tests must not lean on each other)"
+# A new order each run, named so that a failing one can be repeated exactly.
 for t in "$root"/build/bin/unit_*; do
-  (cd "$root/build/tests" && DRUSK_VIDEO=null DRUSK_AUDIO=null "$t" --gtest_shuffle --gtest_brief=1)
+  name=$(basename "$t")
+  seed=$(( (RANDOM * 32768 + RANDOM) % 99999 + 1 ))
+  echo "$name: seed $seed"
+  if ! out=$(cd "$root/build/tests" && DRUSK_VIDEO=null DRUSK_AUDIO=null "$t" --gtest_shuffle \
+      --gtest_random_seed="$seed" --gtest_brief=1 2>&1); then
+    printf '%s\n' "$out"
+    echo "$name failed in the order of seed $seed; to repeat it:"
+    echo "  cd $(printf %q "$root/build/tests") && DRUSK_VIDEO=null DRUSK_AUDIO=null ../bin/$name --gtest_shuffle --gtest_random_seed=$seed"
+    exit 1
+  fi
 done
 echo "== render (Xvfb)"
 (cd "$root/build" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest -L render --output-on-failure --no-tests=error)
