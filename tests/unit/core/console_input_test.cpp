@@ -46,6 +46,20 @@ TEST_F(ConsoleInputTest, TypedCharactersGoToTheLineOnlyWhileOpen) {
     EXPECT_EQ(Line(), "a");
 }
 
+// A test that leaves the console open with a line typed leaves nothing to
+// the next: the reset closes it as the typed-character reader sees it too.
+TEST_F(ConsoleInputTest, AResetConsoleIsClosedWithAnEmptyLine) {
+    TypeLine("ab");
+    ASSERT_TRUE(CON_IsOpen());
+    CON_Reset(g_console);
+    EXPECT_FALSE(g_console->open);
+    EXPECT_FALSE(CON_IsOpen());
+    EXPECT_EQ(Line(), "");
+    EXPECT_EQ(CON_GetInputCaret(), 0);
+    engine.Type("c");
+    EXPECT_EQ(CON_PollTypedChar(), 'c'); // closed: the caller gets it
+}
+
 TEST_F(ConsoleInputTest, LineHoldsAtMost1023Characters) {
     engine.Type(std::string(1100, 'k'));
     for (int i = 0; i < 1100; i++)
