@@ -66,7 +66,6 @@ class FrameTest : public ::testing::Test {
         engine = FrameEngine();
         CON_Reset(g_console);
         CON_ForgetCoreVars();
-        CON_SetOpen(g_console, false);
         MENU_InitPanelRecords();
         MENU_ResetStateMachine();
         GAME_ResetFrame();

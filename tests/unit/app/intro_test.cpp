@@ -85,7 +85,6 @@ class IntroTest : public ::testing::Test {
         g_engine = &engine;
         CON_Reset(g_console);
         CON_ForgetCoreVars();
-        CON_SetOpen(g_console, false);
         GAME_ResetIntro();
         MENU_InitPanelRecords();
         MENU_ResetStateMachine();
